@@ -1,0 +1,410 @@
+#include "competition/gui/frmwklisten.h"
+#include "core/zustand.h"
+#include "support/qttestbasis.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace obi;
+using obi::test::QtTestMelder;
+using obi::test::TestDatenbank;
+
+namespace {
+
+const char *const knopfNamen[] = { "rbKO128",      "rbKO64",       "rbKO32",  "rbDoppelKO64", "rbDoppelKO32",
+                                   "rbDoppelKO16", "rbPool8",      "rbJeder", "rbAuto" };
+
+} // namespace
+
+class TstWKListen : public QObject
+{
+    Q_OBJECT
+
+    TestDatenbank m_db;
+    QtTestMelder m_melder;
+
+    template <typename T>
+    static T *kind(QWidget &w, const char *name)
+    {
+        T *k = w.findChild<T *>(QLatin1String(name));
+        if (!k)
+            qFatal("%s fehlt", name);
+        return k;
+    }
+
+    // Names of the enabled type buttons and of the ticked one.
+    static QStringList aktiveKnoepfe(QWidget &w)
+    {
+        QStringList l;
+        for (const char *n : knopfNamen)
+            if (kind<QRadioButton>(w, n)->isEnabled())
+                l << QString::fromLatin1(n);
+        return l;
+    }
+    static QString angehakt(QWidget &w)
+    {
+        for (const char *n : knopfNamen)
+            if (kind<QRadioButton>(w, n)->isChecked())
+                return QString::fromLatin1(n);
+        return {};
+    }
+
+    void klasse(const QString &ak, const QString &gk, int sort)
+    {
+        QVERIFY(m_db.dm().Execute_SQL(
+            QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSORT) values (1, ?, ?, ?)"),
+            { ak, gk, sort }));
+    }
+
+    void starter(int anzahl, const QString &ak, const QString &gk)
+    {
+        static int stnr = 0;
+        for (int i = 0; i < anzahl; ++i) {
+            ++stnr;
+            QVERIFY(m_db.dm().Execute_SQL(
+                QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
+                               "STSORT, STPLTZ, STSTAT) values (1, ?, ?, ?, ?, 'V', ?, 0, 0, '', 0)"),
+                { stnr, ak, gk, QStringLiteral("Name%1").arg(stnr), stnr }));
+        }
+    }
+
+    int zeilen(const QString &gk, const char *bedingung = "")
+    {
+        return m_db.dm().anzahl_Saetze(
+            QStringLiteral("select * from wk_liste where WLWKNR = 1 and WLAKID = 'U15' and WLGEWK = ?")
+                + QString::fromLatin1(bedingung),
+            { gk });
+    }
+    int alleZeilen() { return m_db.dm().anzahl_Saetze(QStringLiteral("select * from wk_liste")); }
+
+    QString listentyp(const QString &gk)
+    {
+        return m_db.dm()
+            .einzelwert(QStringLiteral("select max(WLLTYP) from wk_liste where WLWKNR = 1 and WLAKID = 'U15' and "
+                                       "WLGEWK = ?"),
+                        { gk })
+            .toString();
+    }
+
+    // Types a class and presses Enter in the weight class, which checks it.
+    static void klasseEingeben(QWidget &w, const QString &ak, const QString &gk)
+    {
+        kind<QLineEdit>(w, "edtAKID")->setText(ak);
+        auto *gewk = kind<QLineEdit>(w, "edtGEWK");
+        gewk->setText(gk);
+        QTest::keyClick(gewk, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (test::testDialekt() == Dialekt::Postgres && !test::pgKonfiguriert())
+            QSKIP("OBITRACK_TEST_PG_SERVER nicht gesetzt");
+        QString fehler;
+        QVERIFY2(m_db.anlegen(test::testDialekt(), true, &fehler), qPrintable(fehler));
+        m_db.schreibeIni();
+        m_melder.leeren();
+        setze_melder(&m_melder);
+        zustand_zuruecksetzen();
+        zustand().aktueller_wettkampf = QStringLiteral("1");
+        for (const char *ak : { "U15", "U18" })
+            QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("insert into klassen (AKWKNR, AKAKID) values (1, ?)"),
+                                          { QString::fromLatin1(ak) }));
+        const QString u15 = QStringLiteral("U15");
+        klasse(u15, QStringLiteral("-40"), 1);
+        klasse(u15, QStringLiteral("ohne"), 2);
+        klasse(u15, QStringLiteral("-44"), 3);
+        klasse(u15, QStringLiteral("-48"), 4);
+        klasse(QStringLiteral("U18"), QStringLiteral("-55"), 1);
+        starter(3, u15, QStringLiteral("-40"));
+        starter(2, u15, QStringLiteral("ohne"));
+        starter(6, u15, QStringLiteral("-44"));
+        starter(2, QStringLiteral("U18"), QStringLiteral("-55"));
+    }
+
+    void cleanup()
+    {
+        setze_melder(nullptr);
+        m_db.schliessen();
+    }
+
+    void leerGeoeffnet()
+    {
+        TfrmWKListen w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Drucken Wettkampflisten"));
+        QCOMPARE(kind<QRadioButton>(w, "rbKO128")->text(), QStringLiteral("KO mit dopp. Trostrunde (128 Teiln.)"));
+        QCOMPARE(kind<QRadioButton>(w, "rbPool8")->text(), QStringLiteral("Pool-System 2x4 (4-8 Teiln.)"));
+        QCOMPARE(kind<QRadioButton>(w, "rbJeder")->text(), QStringLiteral("Jeder gegen Jeder (max. 6 Teiln.)"));
+        QCOMPARE(kind<QRadioButton>(w, "rbAuto")->text(), QStringLiteral("Automatische Auswahl"));
+        QCOMPARE(kind<QCheckBox>(w, "chkNew")->text(), QStringLiteral("Wettkampflisten neu erstellen"));
+        // Printing is not available yet: its boxes are off.
+        for (const char *n : { "chkHauptrunde", "chkTrostrunde", "chkFinalrunde" }) {
+            QVERIFY(!kind<QCheckBox>(w, n)->isEnabled());
+            QVERIFY(!kind<QCheckBox>(w, n)->isChecked());
+        }
+        QCOMPARE(aktiveKnoepfe(w), QStringList{ QStringLiteral("rbAuto") });
+        QCOMPARE(angehakt(w), QString());
+        QVERIFY(kind<QLineEdit>(w, "edtANZA")->isReadOnly());
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void anzahlUndVorgabe_data()
+    {
+        QTest::addColumn<QString>("gewk");
+        QTest::addColumn<QString>("anzahl");
+        QTest::addColumn<QString>("vorgabe");
+        QTest::addColumn<bool>("jederAktiv");
+        QTest::addColumn<bool>("poolAktiv");
+        QTest::newRow("3") << QStringLiteral("-40") << QStringLiteral("3") << QStringLiteral("rbJeder") << true
+                           << false;
+        QTest::newRow("6") << QStringLiteral("-44") << QStringLiteral("6") << QStringLiteral("rbPool8") << true
+                           << true;
+        QTest::newRow("0") << QStringLiteral("-48") << QStringLiteral("0") << QString() << false << false;
+    }
+
+    void anzahlUndVorgabe()
+    {
+        QFETCH(QString, gewk);
+        QFETCH(QString, anzahl);
+        QFETCH(QString, vorgabe);
+        QFETCH(bool, jederAktiv);
+        QFETCH(bool, poolAktiv);
+        TfrmWKListen w;
+        w.show();
+        klasseEingeben(w, QStringLiteral("u15"), gewk);
+        QCOMPARE(kind<QLineEdit>(w, "edtAKID")->text(), QStringLiteral("u15")); // Enter checks the weight class only
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QString());             // "u15" has no such class
+        QVERIFY(m_melder.nimm(31003));
+
+        klasseEingeben(w, QStringLiteral("U15"), gewk);
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), anzahl);
+        QCOMPARE(angehakt(w), vorgabe);
+        QCOMPARE(kind<QRadioButton>(w, "rbJeder")->isEnabled(), jederAktiv);
+        QCOMPARE(kind<QRadioButton>(w, "rbPool8")->isEnabled(), poolAktiv);
+        QVERIFY(kind<QRadioButton>(w, "rbAuto")->isEnabled());
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void altersklasseAendernLeertGewichtsklasse()
+    {
+        TfrmWKListen w;
+        w.show();
+        klasseEingeben(w, QStringLiteral("U15"), QStringLiteral("-40"));
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QStringLiteral("3"));
+        QTest::keyClick(kind<QLineEdit>(w, "edtAKID"), Qt::Key_8);
+        QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QString());
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QString());
+        QCOMPARE(angehakt(w), QString());
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void vorbelegtGeoeffnet()
+    {
+        zustand().auswahl_wert = QStringLiteral("U15");
+        zustand().auswahl_wert2 = QStringLiteral("-44");
+        TfrmWKListen w;
+        w.show();
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QStringLiteral("6"));
+        QCOMPARE(angehakt(w), QStringLiteral("rbPool8"));
+        QCOMPARE(w.focusWidget(), kind<QPushButton>(w, "btnPrint"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void druckenErzeugtDieListe()
+    {
+        zustand().auswahl_wert = QStringLiteral("U15");
+        zustand().auswahl_wert2 = QStringLiteral("-40");
+        TfrmWKListen w;
+        w.show();
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        // Enter on the focused button, as the keyboard user does.
+        QTest::keyClick(kind<QPushButton>(w, "btnPrint"), Qt::Key_Return);
+        QCOMPARE(listentyp(QStringLiteral("-40")), QStringLiteral("JGJ03"));
+        QCOMPARE(zeilen(QStringLiteral("-40"), " and WLLPOS < 1000"), 3);
+        QCOMPARE(zeilen(QStringLiteral("-40"), " and WLLPOS > 1000 and WLLPOS < 2000"), 3);
+        QCOMPARE(kind<QLabel>(w, "lblListe")->text(), QStringLiteral("Vorhandene Liste: JGJ03"));
+        QCOMPARE(alleZeilen(), zeilen(QStringLiteral("-40")));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void gewaehlterTypBleibtBeimDrucken()
+    {
+        TfrmWKListen w;
+        w.show();
+        klasseEingeben(w, QStringLiteral("U15"), QStringLiteral("-44"));
+        kind<QRadioButton>(w, "rbKO32")->setChecked(true);
+        QCOMPARE(angehakt(w), QStringLiteral("rbKO32"));
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(angehakt(w), QStringLiteral("rbKO32"));
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("KODT32"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void automatischeAuswahlNimmtDenVorschlag()
+    {
+        TfrmWKListen w;
+        w.show();
+        klasseEingeben(w, QStringLiteral("U15"), QStringLiteral("-44"));
+        kind<QRadioButton>(w, "rbAuto")->setChecked(true);
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("JGJ06")); // smallest type for six
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void unbekannteKlassen()
+    {
+        TfrmWKListen w;
+        w.show();
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U99"));
+        kind<QLineEdit>(w, "edtGEWK")->setText(QStringLiteral("-40"));
+        kind<QPushButton>(w, "btnPrint")->click();
+        QVERIFY(m_melder.nimm(31002));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("u15"));
+        kind<QLineEdit>(w, "edtGEWK")->setText(QStringLiteral("-99"));
+        kind<QPushButton>(w, "btnPrint")->click();
+        QVERIFY(m_melder.nimm(31003));
+        QCOMPARE(kind<QLineEdit>(w, "edtAKID")->text(), QStringLiteral("U15")); // the stored form
+        QCOMPARE(alleZeilen(), 0);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void ohneTeilnehmerUndOhneAktion()
+    {
+        TfrmWKListen w;
+        w.show();
+        klasseEingeben(w, QStringLiteral("U15"), QStringLiteral("-48"));
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        kind<QPushButton>(w, "btnPrint")->click();
+        QVERIFY(m_melder.nimm(31007));
+
+        klasseEingeben(w, QStringLiteral("U15"), QStringLiteral("-40"));
+        kind<QCheckBox>(w, "chkNew")->setChecked(false);
+        kind<QPushButton>(w, "btnPrint")->click();
+        QVERIFY(m_melder.nimm(307));
+        QCOMPARE(alleZeilen(), 0);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void alleDrucken()
+    {
+        TfrmWKListen w;
+        w.show();
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("u15"));
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        // Each class gets the preset type for its count; "ohne" and empty ones none.
+        QCOMPARE(listentyp(QStringLiteral("-40")), QStringLiteral("JGJ03"));
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("POOL8"));
+        QCOMPARE(zeilen(QStringLiteral("ohne")), 0);
+        QCOMPARE(zeilen(QStringLiteral("-48")), 0);
+        QCOMPARE(alleZeilen(), zeilen(QStringLiteral("-40")) + zeilen(QStringLiteral("-44")));
+        QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-48")); // the last class shown
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void alleDruckenEndetBeiFehlerhafterPruefung()
+    {
+        TfrmWKListen w;
+        w.show();
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U15"));
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        QVERIFY(m_melder.nimm(307)); // once: the loop ends there
+        QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-40"));
+        QCOMPARE(alleZeilen(), 0);
+
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U21"));
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        QVERIFY(m_melder.nimm(31002));
+        QCOMPARE(alleZeilen(), 0);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void neuErstellenFragtUndErsetzt()
+    {
+        zustand().auswahl_wert = QStringLiteral("U15");
+        zustand().auswahl_wert2 = QStringLiteral("-44");
+        TfrmWKListen w;
+        w.show();
+        kind<QCheckBox>(w, "chkNew")->setChecked(true);
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("POOL8"));
+        // A decided bout: regeneration asks first; cancelling keeps the list.
+        QVERIFY(m_db.dm().Execute_SQL(QStringLiteral(
+            "update wk_liste set WLSTAT = 5, WLBLAU = 1, WLWEIS = 2 where WLWKNR = 1 and WLGEWK = '-44' and WLLPOS = 1")));
+        kind<QRadioButton>(w, "rbJeder")->setChecked(true);
+        m_melder.antworten = { false };
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(m_melder.fragen.size(), 1);
+        QVERIFY(m_melder.nimm(2002));
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("POOL8"));
+
+        m_melder.antworten = { true };
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("JGJ06"));
+        QCOMPARE(zeilen(QStringLiteral("-44"), " and WLLPOS < 1000"), 15);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void gewichtsklasseAusDerAuswahl()
+    {
+        TfrmWKListen w;
+        w.show();
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U15"));
+        QTimer::singleShot(0, qApp, [] {
+            QWidget *dlg = QApplication::activeModalWidget();
+            if (!dlg)
+                qFatal("keine Auswahl");
+            // The first class of the age class is current.
+            dlg->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+        QTest::keyClick(kind<QLineEdit>(w, "edtGEWK"), Qt::Key_F4);
+        QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-40"));
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QStringLiteral("3"));
+        QCOMPARE(angehakt(w), QStringLiteral("rbJeder"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void verlassenDesFeldesPrueft()
+    {
+        TfrmWKListen w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *akid = kind<QLineEdit>(w, "edtAKID");
+        akid->setFocus();
+        akid->setText(QStringLiteral("U99"));
+        // Going to "&Beenden" does not check.
+        kind<QPushButton>(w, "btnBeenden")->setFocus(Qt::TabFocusReason);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+        akid->setFocus();
+        kind<QLineEdit>(w, "edtGEWK")->setFocus(Qt::TabFocusReason);
+        QVERIFY(m_melder.nimm(31002));
+        QTRY_COMPARE(QApplication::focusWidget(), akid);
+
+        akid->setText(QStringLiteral("u18"));
+        kind<QLineEdit>(w, "edtGEWK")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(akid->text(), QStringLiteral("U18"));
+        kind<QLineEdit>(w, "edtGEWK")->setText(QStringLiteral("-55"));
+        kind<QCheckBox>(w, "chkNew")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QStringLiteral("2"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+};
+
+QTEST_MAIN(TstWKListen)
+#include "tst_wklisten.moc"
