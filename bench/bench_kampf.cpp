@@ -3,9 +3,9 @@
 #include "competition/kampf.h"
 #include "competition/listengenerierung.h"
 #include "competition/simulation.h"
-#include "setup/demo.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
+#include "setup/demo.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,7 @@ using namespace obi;
 class Stumm final : public Melder
 {
 public:
-    void zeige(const QString &, QChar, const QString &) override {}
+    void zeige(const QString &, QChar, const QString &) override { }
     bool frage(const QString &) override { return true; }
 };
 
@@ -45,7 +45,7 @@ Umgebung oeffnen(Dialekt d, int teilnehmer)
         u.db->dm().Execute_SQL(
             QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
                            "STSORT, STPLTZ, STSTAT) values (1, ?, ?, ?, ?, 'V', ?, 0, 0, '', 0)"),
-            { i, ak, gk, QStringLiteral("Name%1").arg(i), i % 17 });
+            {i, ak, gk, QStringLiteral("Name%1").arg(i), i % 17});
     u.ok = t.commit();
     return u;
 }
@@ -100,10 +100,22 @@ void ergebnis_speichern(benchmark::State &state, Dialekt d, const QString &typ, 
     setze_melder(nullptr);
 }
 
-void BM_Ergebnis_KODT128_SQLite(benchmark::State &s) { ergebnis_speichern(s, Dialekt::SQLite, QStringLiteral("KODT128"), 128); }
-void BM_Ergebnis_KODT128_Postgres(benchmark::State &s) { ergebnis_speichern(s, Dialekt::Postgres, QStringLiteral("KODT128"), 128); }
-void BM_Ergebnis_JGJ06_SQLite(benchmark::State &s) { ergebnis_speichern(s, Dialekt::SQLite, QStringLiteral("JGJ06"), 6); }
-void BM_Ergebnis_JGJ06_Postgres(benchmark::State &s) { ergebnis_speichern(s, Dialekt::Postgres, QStringLiteral("JGJ06"), 6); }
+void BM_Ergebnis_KODT128_SQLite(benchmark::State &s)
+{
+    ergebnis_speichern(s, Dialekt::SQLite, QStringLiteral("KODT128"), 128);
+}
+void BM_Ergebnis_KODT128_Postgres(benchmark::State &s)
+{
+    ergebnis_speichern(s, Dialekt::Postgres, QStringLiteral("KODT128"), 128);
+}
+void BM_Ergebnis_JGJ06_SQLite(benchmark::State &s)
+{
+    ergebnis_speichern(s, Dialekt::SQLite, QStringLiteral("JGJ06"), 6);
+}
+void BM_Ergebnis_JGJ06_Postgres(benchmark::State &s)
+{
+    ergebnis_speichern(s, Dialekt::Postgres, QStringLiteral("JGJ06"), 6);
+}
 
 // A 1000-participant demo tournament, drawn lists, then every bout played.
 void simulieren(benchmark::State &state, Dialekt d)
@@ -126,7 +138,7 @@ void simulieren(benchmark::State &state, Dialekt d)
             state.SkipWithError("demo failed");
             break;
         }
-        auto q = dm().abfrage(QStringLiteral("select GKAKID, GKGEWK from gew_klassen where GKWKNR = ?"), { *wk });
+        auto q = dm().abfrage(QStringLiteral("select GKAKID, GKGEWK from gew_klassen where GKWKNR = ?"), {*wk});
         std::vector<std::pair<QString, QString>> klassen;
         while (q && q->next())
             klassen.emplace_back(q->value(0).toString(), q->value(1).toString());
@@ -142,8 +154,14 @@ void simulieren(benchmark::State &state, Dialekt d)
     setze_melder(nullptr);
 }
 
-void BM_Simulieren_1000_SQLite(benchmark::State &s) { simulieren(s, Dialekt::SQLite); }
-void BM_Simulieren_1000_Postgres(benchmark::State &s) { simulieren(s, Dialekt::Postgres); }
+void BM_Simulieren_1000_SQLite(benchmark::State &s)
+{
+    simulieren(s, Dialekt::SQLite);
+}
+void BM_Simulieren_1000_Postgres(benchmark::State &s)
+{
+    simulieren(s, Dialekt::Postgres);
+}
 
 } // namespace
 

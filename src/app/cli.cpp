@@ -20,8 +20,7 @@ public:
     void zeige(const QString &text, QChar, const QString &) override { m_err << text << Qt::endl; }
     bool frage(const QString &frage) override
     {
-        m_err << frage << (m_ja ? QStringLiteral(" -> OK") : QStringLiteral(" -> Abbrechen (--yes fehlt)"))
-              << Qt::endl;
+        m_err << frage << (m_ja ? QStringLiteral(" -> OK") : QStringLiteral(" -> Abbrechen (--yes fehlt)")) << Qt::endl;
         return m_ja;
     }
 
@@ -126,7 +125,7 @@ int cli_main(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     }
     CliMelder cliMelder(err, ja);
     MelderWechsel wechsel(&cliMelder);
-    CliKontext ctx{out, err, ja};
+    CliKontext ctx {out, err, ja};
     const int rc = gefunden->ausfuehren(ctx, args.mid(woerter));
     out.flush();
     err.flush();

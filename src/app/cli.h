@@ -21,8 +21,8 @@ struct CliKontext {
 using CliAusfuehren = std::function<int(CliKontext &, const QStringList &args)>;
 
 struct CliVerb {
-    QString name;         // one or two words, e.g. "db init"
-    QString aufruf;       // usage line after the name
+    QString name; // one or two words, e.g. "db init"
+    QString aufruf; // usage line after the name
     QString beschreibung; // one line for --help
     CliAusfuehren ausfuehren;
 };

@@ -102,7 +102,7 @@ public:
     {
     }
 
-    QVariantList filter() const { return { m_wk, m_akid, m_gewk }; }
+    QVariantList filter() const { return {m_wk, m_akid, m_gewk}; }
 
     // Reads list, template and withdrawals. 31045 (queued) when the class
     // has no list or rows of several types.
@@ -253,7 +253,7 @@ bool Klasse::laden()
         const int pos = zahl(q->value(0));
         m_z[pos] = z;
         if (!q->value(11).isNull()) {
-            const Vorlage v{ zahl(q->value(12)), zahl(q->value(13)), zahl(q->value(14)), zahl(q->value(15)) };
+            const Vorlage v {zahl(q->value(12)), zahl(q->value(13)), zahl(q->value(14)), zahl(q->value(15))};
             m_ld[pos] = v;
             m_nachfolger[v.blau].emplace_back(pos, true);
             m_nachfolger[v.weis].emplace_back(pos, false);
@@ -284,9 +284,10 @@ bool Klasse::schreiben()
     bool ok = true;
     const QVariantList kl = filter();
     if (!m_geloescht.empty()) {
-        Anweisung loeschen(db, QStringLiteral("delete from wk_liste where") + wl_filter + QStringLiteral(" and WLLPOS = ?"));
+        Anweisung loeschen(
+            db, QStringLiteral("delete from wk_liste where") + wl_filter + QStringLiteral(" and WLLPOS = ?"));
         for (int pos : m_geloescht)
-            ok = ok && loeschen(kl + QVariantList{ pos });
+            ok = ok && loeschen(kl + QVariantList {pos});
     }
     std::optional<Anweisung> aendern;
     std::optional<Anweisung> neu;
@@ -295,16 +296,18 @@ bool Klasse::schreiben()
             break;
         if (z.neu) {
             if (!neu)
-                neu.emplace(db, QStringLiteral("insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, "
-                                               "WLSTAT, WLSORT) values (?, ?, ?, ?, ?, ?, ?, ?)"));
-            ok = (*neu)({ m_wk, m_akid, m_gewk, m_typ, pos, z.stnr, z.stat, z.sort });
+                neu.emplace(db,
+                            QStringLiteral("insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, "
+                                           "WLSTAT, WLSORT) values (?, ?, ?, ?, ?, ?, ?, ?)"));
+            ok = (*neu)({m_wk, m_akid, m_gewk, m_typ, pos, z.stnr, z.stat, z.sort});
         } else if (z.geaendert) {
             if (!aendern)
-                aendern.emplace(db, QStringLiteral("update wk_liste set WLSTNR = ?, WLBLAU = ?, WLWEIS = ?, WLSTAT = ?, "
-                                                   "WLWRTG = ?, WLZEIT = ?, WLTEXT = ?, WLDEL = ? where")
-                                        + wl_filter + QStringLiteral(" and WLLPOS = ?"));
-            ok = (*aendern)({ z.stnr, z.blau, z.weis, z.stat, sql_maskieren(z.wrtg), sql_maskieren(z.zeit),
-                              sql_maskieren(z.text), z.del, m_wk, m_akid, m_gewk, pos });
+                aendern.emplace(db,
+                                QStringLiteral("update wk_liste set WLSTNR = ?, WLBLAU = ?, WLWEIS = ?, WLSTAT = ?, "
+                                               "WLWRTG = ?, WLZEIT = ?, WLTEXT = ?, WLDEL = ? where")
+                                    + wl_filter + QStringLiteral(" and WLLPOS = ?"));
+            ok = (*aendern)({z.stnr, z.blau, z.weis, z.stat, sql_maskieren(z.wrtg), sql_maskieren(z.zeit),
+                             sql_maskieren(z.text), z.del, m_wk, m_akid, m_gewk, pos});
         }
     }
     if (ok && m_alle_plaetze_loeschen)
@@ -312,13 +315,14 @@ bool Klasse::schreiben()
     if (ok && !m_plaetze.empty()) {
         Anweisung platz(db, QStringLiteral("update starter set STPLTZ = ? where STWKNR = ? and STSTNR = ?"));
         for (const auto &[stnr, text] : m_plaetze)
-            ok = ok && platz({ text, m_wk, stnr });
+            ok = ok && platz({text, m_wk, stnr});
     }
     if (ok && !m_protokoll.empty()) {
-        Anweisung prot(db, QStringLiteral("delete from wk_protokoll where WPWKNR = ? and WPAKID = ? and WPGEWK = ? "
-                                          "and WPLPOS = ?"));
+        Anweisung prot(db,
+                       QStringLiteral("delete from wk_protokoll where WPWKNR = ? and WPAKID = ? and WPGEWK = ? "
+                                      "and WPLPOS = ?"));
         for (int pos : m_protokoll)
-            ok = ok && prot(kl + QVariantList{ pos });
+            ok = ok && prot(kl + QVariantList {pos});
     }
     return ok;
 }
@@ -388,8 +392,7 @@ void Klasse::pass_bis_stabil()
 {
     // Each round settles at least one more bout, so the number of bouts bounds it.
     const std::size_t grenze = m_ld.size() + 2;
-    for (std::size_t i = 0; i < grenze && pass(); ++i) {
-    }
+    for (std::size_t i = 0; i < grenze && pass(); ++i) { }
 }
 
 void Klasse::ergebnis(bool streichung, int verlierer, int sieger, int pos, const QString &bemerkung,
@@ -640,8 +643,7 @@ void Klasse::tabelle_auto()
 
 // Runs one operation on a class under its writer lock in one transaction and
 // shows the queued messages once the lock is released.
-template <typename F>
-bool mit_klasse(int wk, const QString &akid, const QString &gewk, F &&arbeit)
+template<typename F> bool mit_klasse(int wk, const QString &akid, const QString &gewk, F &&arbeit)
 {
     Tdm &db = dm();
     Klasse k(wk, akid, gewk);
@@ -699,7 +701,8 @@ bool schreibe_kampf(int wk, const QString &akid, const QString &gewk, bool strei
 {
     return mit_klasse(wk, akid, gewk, [&](Klasse &k) {
         const Zeile *z = k.bout(pos);
-        const bool paar = z && ((z->blau == sieger && z->weis == verlierer) || (z->weis == sieger && z->blau == verlierer));
+        const bool paar
+            = z && ((z->blau == sieger && z->weis == verlierer) || (z->weis == sieger && z->blau == verlierer));
         // Only a pending bout with exactly these fighters, or the same result
         // again; anything else means the list changed under the caller.
         if (!paar || !(z->stat == 1 || (z->stat == 5 && z->stnr == sieger)) || sieger < 0 || verlierer < 0) {
@@ -741,7 +744,7 @@ void plaetze_rechnen_auto(int wk, const QString &akid, const QString &gewk)
 void schreibe_platz(int wk, int stnr, int platz)
 {
     dm().Execute_SQL(QStringLiteral("update starter set STPLTZ = ? where STWKNR = ? and STSTNR = ?"),
-                     { platz_text(platz), wk, stnr });
+                     {platz_text(platz), wk, stnr});
 }
 
 QString kampf_status(int status)
@@ -762,7 +765,7 @@ int get_stnr(int wk, const QString &akid, const QString &gewk, int pos)
 {
     auto q = dm().abfrage(QStringLiteral("select WLSTNR from wk_liste where") + wl_filter
                               + QStringLiteral(" and WLLPOS = ?"),
-                          { wk, akid, gewk, pos });
+                          {wk, akid, gewk, pos});
     if (!q || !q->next())
         return -1;
     const QVariant v = q->value(0);
@@ -773,7 +776,7 @@ int get_stnr(int wk, const QString &akid, const QString &gewk, int pos)
 
 int get_status_starter(int wk, int stnr)
 {
-    auto q = dm().abfrage(QStringLiteral("select STSTAT from starter where STWKNR = ? and STSTNR = ?"), { wk, stnr });
+    auto q = dm().abfrage(QStringLiteral("select STSTAT from starter where STWKNR = ? and STSTNR = ?"), {wk, stnr});
     if (!q || !q->next())
         return 0;
     const int s = zahl(q->value(0));
@@ -783,12 +786,11 @@ int get_status_starter(int wk, int stnr)
 Ergebnisse lesen_ergebnisse(int wk, int stnr, int bis_pos)
 {
     Ergebnisse e;
-    auto q = dm().abfrage(
-        QStringLiteral("select w.WLSTNR, w.WLWRTG from wk_liste w inner join starter s "
-                       "on s.STWKNR = w.WLWKNR and s.STAKID = w.WLAKID and s.STGEWK = w.WLGEWK "
-                       "where s.STWKNR = ? and s.STSTNR = ? and (w.WLBLAU = ? or w.WLWEIS = ?) "
-                       "and w.WLLPOS < 1000 and w.WLLPOS <= ? and w.WLBLAU > 0 and w.WLWEIS > 0"),
-        { wk, stnr, stnr, stnr, bis_pos });
+    auto q = dm().abfrage(QStringLiteral("select w.WLSTNR, w.WLWRTG from wk_liste w inner join starter s "
+                                         "on s.STWKNR = w.WLWKNR and s.STAKID = w.WLAKID and s.STGEWK = w.WLGEWK "
+                                         "where s.STWKNR = ? and s.STSTNR = ? and (w.WLBLAU = ? or w.WLWEIS = ?) "
+                                         "and w.WLLPOS < 1000 and w.WLLPOS <= ? and w.WLBLAU > 0 and w.WLWEIS > 0"),
+                          {wk, stnr, stnr, stnr, bis_pos});
     while (q && q->next()) {
         const int sieger = zahl(q->value(0));
         if (sieger == stnr) {
@@ -805,7 +807,7 @@ QString lese_platz(int wk, int stnr, QChar art)
 {
     Tdm &db = dm();
     if (art == QLatin1Char('E')) {
-        auto q = db.abfrage(QStringLiteral("select STPLTZ from starter where STWKNR = ? and STSTNR = ?"), { wk, stnr });
+        auto q = db.abfrage(QStringLiteral("select STPLTZ from starter where STWKNR = ? and STSTNR = ?"), {wk, stnr});
         if (q && q->next())
             return q->value(0).toString();
         return {};
@@ -814,7 +816,7 @@ QString lese_platz(int wk, int stnr, QChar art)
                                        "on s.STWKNR = w.WLWKNR and s.STAKID = w.WLAKID and s.STGEWK = w.WLGEWK "
                                        "where s.STWKNR = ? and s.STSTNR = ? and w.WLSTNR = ? "
                                        "and w.WLLPOS > 5000 and w.WLLPOS < 6000"),
-                        { wk, stnr, stnr });
+                        {wk, stnr, stnr});
     if (!q || !q->next())
         return {};
     const int pos = zahl(q->value(0));
@@ -827,11 +829,11 @@ std::optional<NameVerein> get_name_verein_stnr(int wk, int stnr)
 {
     auto q = dm().abfrage(QStringLiteral("select STNAME, STVNAM, VENAME, VEVERB from starter inner join vereine "
                                          "on STWKNR = VEWKNR and STLOS = VELOS where STWKNR = ? and STSTNR = ?"),
-                          { wk, stnr });
+                          {wk, stnr});
     if (!q || !q->next())
         return std::nullopt;
-    NameVerein nv{ q->value(0).toString() + QStringLiteral(", ") + q->value(1).toString(),
-                   q->value(2).toString() + QLatin1Char('/') + q->value(3).toString() };
+    NameVerein nv {q->value(0).toString() + QStringLiteral(", ") + q->value(1).toString(),
+                   q->value(2).toString() + QLatin1Char('/') + q->value(3).toString()};
     if (q->next())
         return std::nullopt;
     return nv;
@@ -844,25 +846,26 @@ NameVerein get_name_verein(int wk, const QString &akid, const QString &gewk, int
         return {};
     auto q = dm().abfrage(QStringLiteral("select STNAME, STVNAM, VENAME, VEVERB from starter inner join vereine "
                                          "on STWKNR = VEWKNR and STLOS = VELOS where STWKNR = ? and STSTNR = ?"),
-                          { wk, stnr });
+                          {wk, stnr});
     if (!q || !q->next())
         return {};
-    return { q->value(0).toString() + QStringLiteral(", ") + q->value(1).toString(),
-             q->value(2).toString() + QLatin1Char('/') + q->value(3).toString() };
+    return {q->value(0).toString() + QStringLiteral(", ") + q->value(1).toString(),
+            q->value(2).toString() + QLatin1Char('/') + q->value(3).toString()};
 }
 
 NameWertung get_name_wrtg(int wk, const QString &akid, const QString &gewk, int pos)
 {
     if (pos <= 0)
         return {};
-    auto q = dm().abfrage(QStringLiteral("select STNAME, STVNAM, WLWRTG, WLZEIT, WLDEL from wk_liste inner join starter "
-                                         "on WLWKNR = STWKNR and WLSTNR = STSTNR where")
-                              + wl_filter + QStringLiteral(" and WLLPOS = ?"),
-                          { wk, akid, gewk, pos });
+    auto q
+        = dm().abfrage(QStringLiteral("select STNAME, STVNAM, WLWRTG, WLZEIT, WLDEL from wk_liste inner join starter "
+                                      "on WLWKNR = STWKNR and WLSTNR = STSTNR where")
+                           + wl_filter + QStringLiteral(" and WLLPOS = ?"),
+                       {wk, akid, gewk, pos});
     if (!q || !q->next())
         return {};
-    NameWertung n{ q->value(0).toString() + QStringLiteral(", ") + q->value(1).toString(), q->value(2).toString(),
-                   q->value(3).toString() };
+    NameWertung n {q->value(0).toString() + QStringLiteral(", ") + q->value(1).toString(), q->value(2).toString(),
+                   q->value(3).toString()};
     if (zahl(q->value(4)) == 1) {
         n.wertung = QStringLiteral("**");
         n.zeit = QStringLiteral("***");
@@ -874,7 +877,7 @@ bool loeschen_protokoll(int wk, const QString &akid, const QString &gewk, int po
 {
     return dm().Execute_SQL(QStringLiteral("delete from wk_protokoll where WPWKNR = ? and WPAKID = ? and WPGEWK = ? "
                                            "and WPLPOS = ?"),
-                            { wk, akid, gewk, pos });
+                            {wk, akid, gewk, pos});
 }
 
 } // namespace obi

@@ -27,8 +27,8 @@ bool auto_kampf(int wk, const QString &akid, const QString &gewk);
 // exactly these two fighters (or already decided with the same winner, which
 // only updates score, time and remark); otherwise someone else changed it
 // meanwhile and 3005 is shown. 3006 when the bout has no template row.
-bool schreibe_kampf(int wk, const QString &akid, const QString &gewk, bool streichung, int verlierer,
-                    int sieger, int pos, const QString &bemerkung, const QString &zeit, const QString &wertung);
+bool schreibe_kampf(int wk, const QString &akid, const QString &gewk, bool streichung, int verlierer, int sieger,
+                    int pos, const QString &bemerkung, const QString &zeit, const QString &wertung);
 
 // Annuls a decided bout and everything that depends on it (places, loser
 // slots, repechage group, later bouts, the protocol, table places and a pool
@@ -62,7 +62,7 @@ void plaetze_rechnen_auto(int wk, const QString &akid, const QString &gewk);
 
 struct Ergebnisse {
     int siege = 0;
-    int plus = 0;  // points scored in won bouts
+    int plus = 0; // points scored in won bouts
     int minus = 0; // points of the bouts the opponents won
 };
 // Decided bouts against real opponents up to bout position bis_pos.
@@ -72,7 +72,7 @@ Ergebnisse lesen_ergebnisse(int wk, int stnr, int bis_pos);
 QString lese_platz(int wk, int stnr, QChar art);
 
 struct NameVerein {
-    QString name;   // "Name, Vorname"
+    QString name; // "Name, Vorname"
     QString verein; // "Verein/Verband"
 };
 // The participant at a position; empty texts for a bye or an unknown one.

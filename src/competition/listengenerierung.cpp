@@ -19,7 +19,7 @@ const QString wl_filter = QStringLiteral(" WLWKNR = ? and WLAKID = ? and WLGEWK 
 
 QVariantList klasse(int wk, const QString &akid, const QString &gewk)
 {
-    return { wk, akid, gewk };
+    return {wk, akid, gewk};
 }
 
 int zahl(const QVariant &v)
@@ -47,14 +47,13 @@ struct Teilnehmer {
 
 int calc_anzahl(int wk, const QString &akid, const QString &gewk)
 {
-    return zahl(dm().einzelwert(QStringLiteral("select count(*) from starter where") + st_filter,
-                                klasse(wk, akid, gewk)));
+    return zahl(
+        dm().einzelwert(QStringLiteral("select count(*) from starter where") + st_filter, klasse(wk, akid, gewk)));
 }
 
 QString vorschlag_liste(int n)
 {
-    auto q = dm().abfrage(QStringLiteral("select LKLTYP from listkopf where LKMAXT >= ? order by LKMAXT, LKSORT"),
-                          { n });
+    auto q = dm().abfrage(QStringLiteral("select LKLTYP from listkopf where LKMAXT >= ? order by LKMAXT, LKSORT"), {n});
     if (q && q->next())
         return q->value(0).toString();
     zeige_meldung(31041);
@@ -63,7 +62,7 @@ QString vorschlag_liste(int n)
 
 int pruefen_listentyp(const QString &typ, int wk, const QString &akid, const QString &gewk)
 {
-    const QVariant max = dm().einzelwert(QStringLiteral("select LKMAXT from listkopf where LKLTYP = ?"), { typ });
+    const QVariant max = dm().einzelwert(QStringLiteral("select LKMAXT from listkopf where LKLTYP = ?"), {typ});
     if (!max.isValid())
         return 31042;
     const int lkmaxt = zahl(max);
@@ -81,10 +80,9 @@ int pruefen_listentyp(const QString &typ, int wk, const QString &akid, const QSt
         return 31044;
     if (anzahl == 0)
         return 31007;
-    const int doppelt = dm().anzahl_Saetze(
-        QStringLiteral("select STSETZ from starter where") + st_filter
-            + QStringLiteral(" and STSETZ > 0 group by STSETZ having count(*) > 1"),
-        klasse(wk, akid, gewk));
+    const int doppelt = dm().anzahl_Saetze(QStringLiteral("select STSETZ from starter where") + st_filter
+                                               + QStringLiteral(" and STSETZ > 0 group by STSETZ having count(*) > 1"),
+                                           klasse(wk, akid, gewk));
     return doppelt > 0 ? 31052 : 0;
 }
 
@@ -92,9 +90,8 @@ bool los_frei(int wk, const QString &akid, const QString &gewk, int pos)
 {
     QVariantList w = klasse(wk, akid, gewk);
     w << pos;
-    return dm().anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where") + wl_filter
-                                  + QStringLiteral(" and WLLPOS = ?"),
-                              w)
+    return dm().anzahl_Saetze(
+               QStringLiteral("select WLLPOS from wk_liste where") + wl_filter + QStringLiteral(" and WLLPOS = ?"), w)
         == 0;
 }
 
@@ -176,7 +173,9 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
 
     bool ok = true;
     if (neu) {
-        ok = ok && db.Execute_SQL(QStringLiteral("delete from wk_protokoll where WPWKNR = ? and WPAKID = ? and WPGEWK = ?"), kl);
+        ok = ok
+            && db.Execute_SQL(QStringLiteral("delete from wk_protokoll where WPWKNR = ? and WPAKID = ? and WPGEWK = ?"),
+                              kl);
         ok = ok && db.Execute_SQL(QStringLiteral("update starter set STPLTZ = '', STSTAT = 0 where") + st_filter, kl);
     }
     // Rows without a participant (a half-built list) would block the new ones.
@@ -187,7 +186,7 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
 
     int lkmaxt = 0;
     int trpo = 0;
-    if (auto q = db.abfrage(QStringLiteral("select LKMAXT, LKTRPO from listkopf where LKLTYP = ?"), { typ });
+    if (auto q = db.abfrage(QStringLiteral("select LKMAXT, LKTRPO from listkopf where LKLTYP = ?"), {typ});
         q && q->next()) {
         lkmaxt = zahl(q->value(0));
         trpo = zahl(q->value(1));
@@ -202,7 +201,7 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
                                 + QStringLiteral(" order by STSORT, STLOS, STNAME, STVNAM"),
                             kl)) {
         while (q->next()) {
-            Teilnehmer tn{ zahl(q->value(0)), zahl(q->value(1)), q->value(2) };
+            Teilnehmer tn {zahl(q->value(0)), zahl(q->value(1)), q->value(2)};
             if (tn.setz > 0)
                 platz[1000 + tn.setz] = tn.stnr;
             else
@@ -231,11 +230,11 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
     const bool mit_verein = tabelle && !sort_ohne_verein();
     const int sort_zusatz = tabelle ? 200 : 0;
 
-    const QString einfuegen = QStringLiteral(
-        "insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, WLSTAT, WLSORT) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString einfuegen
+        = QStringLiteral("insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, WLSTAT, WLSORT) "
+                         "values (?, ?, ?, ?, ?, ?, ?, ?)");
     auto zeile = [&](int p, int stnr, int stat, int sort) {
-        ok = ok && db.Execute_SQL(einfuegen, { wk, akid, gewk, typ, p, stnr, stat, sort });
+        ok = ok && db.Execute_SQL(einfuegen, {wk, akid, gewk, typ, p, stnr, stat, sort});
     };
 
     for (const auto &[p, stnr] : platz)
@@ -248,9 +247,9 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
     std::vector<Kampf> kaempfe;
     if (auto q = db.abfrage(QStringLiteral("select LDLPOS, LDBLAU, LDWEIS, LDVERL from listdef where LDLTYP = ? "
                                            "order by LDLPOS"),
-                            { typ })) {
+                            {typ})) {
         while (q->next()) {
-            kaempfe.push_back({ zahl(q->value(0)), zahl(q->value(1)), zahl(q->value(2)) });
+            kaempfe.push_back({zahl(q->value(0)), zahl(q->value(1)), zahl(q->value(2))});
             const int verl = zahl(q->value(3));
             if (verl > 2000 && verl < 3000)
                 verlierer.insert(verl);

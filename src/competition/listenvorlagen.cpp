@@ -13,15 +13,15 @@ namespace obi {
 
 namespace {
 
-constexpr int kSlot = 1000;  // participant slot k is 1000 + k
-constexpr int kVerl = 2000;  // double knock-out: loser of bout b goes to 2000 + b
+constexpr int kSlot = 1000; // participant slot k is 1000 + k
+constexpr int kVerl = 2000; // double knock-out: loser of bout b goes to 2000 + b
 
 // Standard seeding order of a bracket of size s: slot k meets s+1-k, and the
 // slots 1..4 (likewise every aligned block of four) fall into different
 // quarters, so club mates with consecutive draw numbers meet late.
 std::vector<int> setzreihenfolge(int s)
 {
-    std::vector<int> folge{1, 2};
+    std::vector<int> folge {1, 2};
     while (static_cast<int>(folge.size()) < s) {
         const int n = static_cast<int>(folge.size()) * 2;
         std::vector<int> neu;
@@ -37,11 +37,16 @@ std::vector<int> setzreihenfolge(int s)
 QString runde_text(int feld, int runde)
 {
     switch (feld) {
-    case 2: return QStringLiteral("Finale");
-    case 4: return QStringLiteral("Halbfinale");
-    case 8: return QStringLiteral("Viertelfinale");
-    case 16: return QStringLiteral("Achtelfinale");
-    default: return QString::number(runde) + QStringLiteral(". Runde");
+    case 2:
+        return QStringLiteral("Finale");
+    case 4:
+        return QStringLiteral("Halbfinale");
+    case 8:
+        return QStringLiteral("Viertelfinale");
+    case 16:
+        return QStringLiteral("Achtelfinale");
+    default:
+        return QString::number(runde) + QStringLiteral(". Runde");
     }
 }
 
@@ -239,8 +244,8 @@ Listenvorlage doppelko16()
 Listenvorlage doppelko32()
 {
     Bau bau = doppelko_haupt(QStringLiteral("DOPPELKO32"), 32, 1, {32, 12, 30, 44, {{59}}});
-    const auto r1 = bau.paare(25, verl(plus(plus(bereich(13, 16), bereich(9, 12)), plus(bereich(5, 8), bereich(1, 4)))),
-                              kTrost);
+    const auto r1
+        = bau.paare(25, verl(plus(plus(bereich(13, 16), bereich(9, 12)), plus(bereich(5, 8), bereich(1, 4)))), kTrost);
     const auto r2 = bau.gegen(37, r1, verl(plus(bereich(21, 24), bereich(17, 20))), kTrost);
     const auto r3 = bau.paare(47, r2, kTrost);
     const auto r4 = bau.gegen(51, r3, verl(bereich(33, 36)), kTrost);
@@ -361,9 +366,8 @@ bool einfuegen(Tdm &dm, const QString &tabelle, const QStringList &spalten, cons
             teile << platz;
             werte << zeilen[i];
         }
-        const QString sql = QStringLiteral("insert into ") + tabelle + QStringLiteral(" (") +
-                            spalten.join(QStringLiteral(", ")) + QStringLiteral(") values ") +
-                            teile.join(QStringLiteral(", "));
+        const QString sql = QStringLiteral("insert into ") + tabelle + QStringLiteral(" (")
+            + spalten.join(QStringLiteral(", ")) + QStringLiteral(") values ") + teile.join(QStringLiteral(", "));
         if (!dm.Execute_SQL(sql, werte)) {
             if (fehler)
                 *fehler = dm.letzter_fehler();

@@ -28,7 +28,7 @@ bool sort_setzen(const LosAuswahl &a, std::optional<int> los, int nummer)
 {
     const SqlTeil w = starter_where(a);
     QString sql = QStringLiteral("update starter set STSORT = ?") + w.text;
-    QVariantList werte{ nummer };
+    QVariantList werte {nummer};
     werte += w.werte;
     if (los) {
         sql += QStringLiteral(" and STLOS = ?");
@@ -37,22 +37,20 @@ bool sort_setzen(const LosAuswahl &a, std::optional<int> los, int nummer)
     return dm().Execute_SQL(sql, werte);
 }
 
-template <typename T>
-struct MitSchluessel {
+template<typename T> struct MitSchluessel {
     T wert;
     int schluessel = 0;
 };
 
 // Random keys in [1, obergrenze], then highest key first; equal keys keep
 // their order.
-template <typename T>
-std::vector<T> mischen(const std::vector<T> &liste, int obergrenze, std::mt19937 &zufall)
+template<typename T> std::vector<T> mischen(const std::vector<T> &liste, int obergrenze, std::mt19937 &zufall)
 {
     std::uniform_int_distribution<int> verteilung(1, obergrenze);
     std::vector<MitSchluessel<T>> m;
     m.reserve(liste.size());
     for (const T &w : liste)
-        m.push_back({ w, verteilung(zufall) });
+        m.push_back({w, verteilung(zufall)});
     std::stable_sort(m.begin(), m.end(),
                      [](const MitSchluessel<T> &x, const MitSchluessel<T> &y) { return x.schluessel > y.schluessel; });
     std::vector<T> r;
@@ -115,7 +113,7 @@ bool ziehen(const LosAuswahl &a, quint32 saat)
 
 SqlTeil starter_where(const LosAuswahl &a)
 {
-    SqlTeil t{ QStringLiteral(" where STWKNR = ?"), { a.wknr } };
+    SqlTeil t {QStringLiteral(" where STWKNR = ?"), {a.wknr}};
     if (!a.akid.isEmpty()) {
         t.text += QStringLiteral(" and STAKID = ?");
         t.werte << sql_maskieren(a.akid);

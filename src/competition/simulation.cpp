@@ -46,8 +46,8 @@ private:
 
 int kampfzeit(int wk, const QString &akid)
 {
-    const QVariant v =
-        dm().einzelwert(QStringLiteral("select AKKATI from klassen where AKWKNR = ? and AKAKID = ?"), { wk, akid });
+    const QVariant v
+        = dm().einzelwert(QStringLiteral("select AKKATI from klassen where AKWKNR = ? and AKAKID = ?"), {wk, akid});
     const int sekunden = v.isValid() && !v.isNull() ? v.toInt() : 0;
     return sekunden > 0 ? sekunden : 240;
 }
@@ -85,9 +85,8 @@ bool tabelle_nachtragen(int wk, const QString &akid, const QString &gewk)
         // calc_plaetze sorted the lines; only exactly equal scores shared a place.
         for (std::size_t i = 0; i < zeilen.size(); ++i)
             zeilen[i].platz = rang_text(static_cast<int>(i) + 1, optionen);
-        const bool ok_schreiben = info->zwei_pools()
-            ? write_plaetze_pool(wk, akid, gewk, info->ltyp, pool, zeilen)
-            : write_plaetze_starter(wk, akid, gewk, zeilen);
+        const bool ok_schreiben = info->zwei_pools() ? write_plaetze_pool(wk, akid, gewk, info->ltyp, pool, zeilen)
+                                                     : write_plaetze_starter(wk, akid, gewk, zeilen);
         if (!ok_schreiben)
             return geschrieben;
         geschrieben = true;
@@ -106,11 +105,11 @@ std::optional<Anstehend> naechster_kampf(int wk, const QString &akid, const QStr
     auto q = dm().abfrage(QStringLiteral("select WLLPOS, WLBLAU, WLWEIS from wk_liste where WLWKNR = ? and WLAKID = ? "
                                          "and WLGEWK = ? and WLLPOS > 0 and WLLPOS < 1000 and WLSTAT = 1 "
                                          "and WLBLAU > 0 and WLWEIS > 0 order by WLSORT, WLLPOS"),
-                          { wk, akid, gewk });
+                          {wk, akid, gewk});
     *fehler = !q.has_value();
     if (!q || !q->next())
         return std::nullopt;
-    return Anstehend{ q->value(0).toInt(), q->value(1).toInt(), q->value(2).toInt() };
+    return Anstehend {q->value(0).toInt(), q->value(1).toInt(), q->value(2).toInt()};
 }
 
 } // namespace
@@ -122,14 +121,14 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
         return 0;
     if (dm().anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
                                           "and WLLPOS > 0 and WLLPOS < 1000"),
-                           { wk, akid, gewk })
+                           {wk, akid, gewk})
         == 0)
         return 0;
     // Withdrawals made since the last pass are decided first.
     if (!auto_kampf(wk, akid, gewk))
         return 0;
 
-    static const char *const wertungen[] = { "10", "07", "05", "01" };
+    static const char *const wertungen[] = {"10", "07", "05", "01"};
     const int zeit_max = kampfzeit(wk, akid);
     int anzahl = 0;
     bool tabelle_versucht = false;
@@ -164,7 +163,7 @@ int simuliere_turnier(int wk, quint32 seed)
 {
     StillerMelder still;
     std::vector<std::pair<QString, QString>> klassen;
-    auto q = dm().abfrage(QStringLiteral("select distinct WLAKID, WLGEWK from wk_liste where WLWKNR = ?"), { wk });
+    auto q = dm().abfrage(QStringLiteral("select distinct WLAKID, WLGEWK from wk_liste where WLWKNR = ?"), {wk});
     while (q && q->next())
         klassen.emplace_back(q->value(0).toString(), q->value(1).toString());
     // Sorted here, not by the engine's collation, so both engines agree.

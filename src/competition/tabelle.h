@@ -10,14 +10,14 @@
 namespace obi {
 
 struct TabellenZeile {
-    int stnr = 0;    // start number
-    int slot = 0;    // participant slot position (1001 ...)
-    QString name;    // "Name, Vorname"
-    QString verein;  // "Verein/Verband"
+    int stnr = 0; // start number
+    int slot = 0; // participant slot position (1001 ...)
+    QString name; // "Name, Vorname"
+    QString verein; // "Verein/Verband"
     int siege = 0;
-    int plus = 0;    // points scored
-    int minus = 0;   // points conceded
-    QString platz;   // place text, e.g. "1.", "3.2"
+    int plus = 0; // points scored
+    int minus = 0; // points conceded
+    QString platz; // place text, e.g. "1.", "3.2"
 };
 
 // wins × 1000 + points scored + (1000 − points conceded) / 1000

@@ -17,7 +17,7 @@ enum class Listenknopf { KO128, KO64, KO32, DoppelKO64, DoppelKO32, DoppelKO16, 
 inline constexpr int listenknopf_anzahl = 9;
 
 struct Listenknoepfe {
-    std::array<bool, listenknopf_anzahl> aktiv{};
+    std::array<bool, listenknopf_anzahl> aktiv {};
     std::optional<Listenknopf> vorgabe; // none: no button is ticked
     bool ist_aktiv(Listenknopf k) const { return aktiv[static_cast<size_t>(k)]; }
 };
@@ -47,7 +47,7 @@ struct WKListenFelder {
 struct WKListenPruefung {
     bool ok = true;
     int meldung = 0; // message to show when !ok
-    QString feld;    // "AKID" or "GEWK": where the focus goes; empty otherwise
+    QString feld; // "AKID" or "GEWK": where the focus goes; empty otherwise
 };
 
 // check_zusammen of the list window for the key "AKID", "GEWK" or "*" (all,

@@ -49,7 +49,7 @@ bool liesGanzzahl(const QString &text, int &wert)
 
 struct LocaleSpeicher {
     QMutex sperre;
-    QLocale locale{QLocale::German, QLocale::Germany};
+    QLocale locale {QLocale::German, QLocale::Germany};
 };
 
 LocaleSpeicher &localeSpeicher()
@@ -84,9 +84,22 @@ SqlFeld feldAn(const SqlFelder &felder, qint64 position)
 }
 
 constexpr qint64 kZehnerPotenz[] = {
-    1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
-    1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
-    100000000000000LL, 1000000000000000LL,
+    1LL,
+    10LL,
+    100LL,
+    1000LL,
+    10000LL,
+    100000LL,
+    1000000LL,
+    10000000LL,
+    100000000LL,
+    1000000000LL,
+    10000000000LL,
+    100000000000LL,
+    1000000000000LL,
+    10000000000000LL,
+    100000000000000LL,
+    1000000000000000LL,
 };
 constexpr int kMaxStellen = 15;
 
@@ -591,7 +604,7 @@ SqlTeil sql_einfuegeliste(const SqlFelder &felder, int n)
         teil.werte << sql_bindwert(f.wert, f.art);
     }
     teil.text = QStringLiteral(" (") + namen.join(QStringLiteral(", ")) + QStringLiteral(") values (")
-                + platzhalter.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        + platzhalter.join(QStringLiteral(", ")) + QStringLiteral(") ");
     return teil;
 }
 
@@ -629,7 +642,7 @@ QString kampf_filter(const QString &text)
             if (bis == u"0")
                 bis = QStringLiteral("999");
             bedingung = QStringLiteral(" ( WLLPOS >= ") + von + QStringLiteral(" and WLLPOS <= ") + bis
-                        + QStringLiteral(" ) ");
+                + QStringLiteral(" ) ");
         } else if (von != u"0") {
             bedingung = QStringLiteral(" WLLPOS = ") + von;
         }

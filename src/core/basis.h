@@ -16,16 +16,16 @@ QLocale zahlen_locale();
 void setze_zahlen_locale(const QLocale &locale);
 
 // ---- Dates, times, numbers ----------------------------------------------
-int datum_zu_zahl(const QString &text);          // yyyymmdd, 0 empty, 1 invalid
-QString zahl_zu_datum(qint64 zahl);              // dd.mm.yyyy, empty for <= 0
-int heute_zahl();                                // today as yyyymmdd
-qint64 zeit_zu_zahl(const QString &text);        // hhmmss, 2500 empty, 2501 bad seconds
-int jetzt_zahl();                                // now as hhmmss
+int datum_zu_zahl(const QString &text); // yyyymmdd, 0 empty, 1 invalid
+QString zahl_zu_datum(qint64 zahl); // dd.mm.yyyy, empty for <= 0
+int heute_zahl(); // today as yyyymmdd
+qint64 zeit_zu_zahl(const QString &text); // hhmmss, 2500 empty, 2501 bad seconds
+int jetzt_zahl(); // now as hhmmss
 QString sekunden_zu_text(qint64 sekunden, int stunden);
 int sekunden_aus_text(const QString &text);
 QString zahl_format(qint64 zahl, int breite, bool tausender);
 QString dezimal_text(int stellen, double wert);
-qint64 nur_ziffern(const QString &text);         // all digits joined; 0 if none
+qint64 nur_ziffern(const QString &text); // all digits joined; 0 if none
 bool ist_ganzzahl(const QString &text);
 bool ist_zahl(const QString &text);
 QString bool_zu_text(bool wert);
@@ -45,7 +45,7 @@ QString name_schreibweise(const QString &text);
 QString ersetzen(const QString &suche, const QString &text, const QString &ersatz);
 QString wiederholen(const QString &text, int anzahl, int grenze);
 QString bis_punkt(const QString &text);
-QString sql_maskieren(const QString &text);      // ' -> ´, " -> ´´
+QString sql_maskieren(const QString &text); // ' -> ´, " -> ´´
 
 // ---- Field splitting -----------------------------------------------------
 QString naechstes_feld(QString &rest);

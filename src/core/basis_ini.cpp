@@ -5,8 +5,8 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
 #include <lmcons.h>
+#include <windows.h>
 #else
 #include <pwd.h>
 #include <unistd.h>

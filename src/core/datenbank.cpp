@@ -24,8 +24,8 @@ QString DbEinstellungen::sqlitePfad() const
 {
     const QString d = datei.trimmed();
     if (d.isEmpty()) {
-        const QString ordner = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                               + QStringLiteral("/obitrack");
+        const QString ordner
+            = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/obitrack");
         return QDir(ordner).filePath(QStringLiteral("obitrack5.db"));
     }
     if (d == QStringLiteral(":memory:"))
@@ -50,8 +50,8 @@ QString fehlerprotokoll_pfad()
     const QString env = qEnvironmentVariable("OBITRACK_LOG");
     if (!env.isEmpty())
         return env;
-    const QString ordner =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/obitrack");
+    const QString ordner
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/obitrack");
     return QDir(ordner).filePath(QStringLiteral("obitrack-fehler.log"));
 }
 
@@ -62,8 +62,8 @@ void protokolliere_fehler(const QString &wo, const QString &sql, const QString &
     QFile f(pfad);
     if (!f.open(QIODevice::Append | QIODevice::Text))
         return; // logging must never be the reason something fails
-    const QString zeile = QDateTime::currentDateTime().toString(Qt::ISODate) + u'\t' + wo + u'\t'
-                          + fehler.simplified() + u'\t' + sql.simplified() + u'\n';
+    const QString zeile = QDateTime::currentDateTime().toString(Qt::ISODate) + u'\t' + wo + u'\t' + fehler.simplified()
+        + u'\t' + sql.simplified() + u'\n';
     f.write(zeile.toUtf8());
 }
 
@@ -95,8 +95,8 @@ bool sqlite_einrichten(QSqlDatabase &db, QString *fehler)
     sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
     if (!handle)
         return false;
-    sqlite3_create_function_v2(handle, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlite_upper,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlite_upper, nullptr,
+                               nullptr, nullptr);
     QSqlQuery q(db);
     // WAL lets the scoreboards read while the desk writes; LIKE compares
     // case-sensitively as on PostgreSQL, callers upper-case explicitly.
@@ -107,7 +107,7 @@ bool sqlite_einrichten(QSqlDatabase &db, QString *fehler)
 
 std::atomic<int> &zaehler()
 {
-    static std::atomic<int> z{0};
+    static std::atomic<int> z {0};
     return z;
 }
 
@@ -334,8 +334,8 @@ std::optional<QStringList> Tdm::textspalte(const QString &sql, const QVariantLis
 int Tdm::anzahl_Saetze(const QString &sql, const QVariantList &werte)
 {
     // Counted by the database instead of fetching every row.
-    const QVariant n =
-        einzelwert(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") anzahl_saetze"), werte);
+    const QVariant n
+        = einzelwert(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") anzahl_saetze"), werte);
     return n.isValid() ? n.toInt() : 0;
 }
 
@@ -346,7 +346,7 @@ QString Tdm::sql_gross(const QString &ausdruck) const
     // PostgreSQL's upper() depends on the database's locale; the umlauts are
     // mapped explicitly so a C-locale database compares the same way.
     return QStringLiteral("translate(upper(") + ausdruck
-           + QStringLiteral("), 'äöüàáâèéêëìíîïòóôùúûçñ', 'ÄÖÜÀÁÂÈÉÊËÌÍÎÏÒÓÔÙÚÛÇÑ')");
+        + QStringLiteral("), 'äöüàáâèéêëìíîïòóôùúûçñ', 'ÄÖÜÀÁÂÈÉÊËÌÍÎÏÒÓÔÙÚÛÇÑ')");
 }
 
 bool Tdm::beginnen()

@@ -19,8 +19,8 @@ enum class Dialekt { SQLite, Postgres };
 
 // Section "database" of obitrack.ini.
 struct DbEinstellungen {
-    QString server;   // db_server: host[:port]; empty = embedded SQLite
-    QString datei;    // db_file: SQLite file (relative to the INI's folder) or PostgreSQL database
+    QString server; // db_server: host[:port]; empty = embedded SQLite
+    QString datei; // db_file: SQLite file (relative to the INI's folder) or PostgreSQL database
     QString benutzer; // db_user
     QString passwort; // db_pw; empty = PostgreSQL's own credential sources
 
@@ -41,15 +41,15 @@ class Transaktion;
 
 // Result of the last successful get_tabsatz, held until the next call.
 struct TabSatz {
-    QString tab_schluessel;  // TPKEY
+    QString tab_schluessel; // TPKEY
     QString tab_bezeichnung; // TPBEZ; cleared at every call
-    QString tab_zusatz1;     // TPZUS1
-    QString tab_zusatz2;     // TPZUS2
-    QString tab_zusatz3;     // TPZUS3
-    int tab_nummer1 = 0;     // TPNUM1
-    int tab_nummer2 = 0;     // TPNUM2
-    double tab_wert = 0;     // TPWERT
-    double tab_zahl = 0;     // TPZAHL
+    QString tab_zusatz1; // TPZUS1
+    QString tab_zusatz2; // TPZUS2
+    QString tab_zusatz3; // TPZUS3
+    int tab_nummer1 = 0; // TPNUM1
+    int tab_nummer2 = 0; // TPNUM2
+    double tab_wert = 0; // TPWERT
+    double tab_zahl = 0; // TPZAHL
 };
 
 class Tdm
@@ -151,7 +151,7 @@ public:
     Transaktion &operator=(const Transaktion &) = delete;
 
     bool aktiv() const { return m_aktiv; } // false when BEGIN failed
-    bool commit();                         // true when the work is (or will be) committed
+    bool commit(); // true when the work is (or will be) committed
     void rollback();
 
 private:

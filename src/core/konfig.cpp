@@ -70,8 +70,7 @@ QString ini_wert(const QString &pfad, const QString &sektion, const QString &sch
         QStringView wert = zeile.mid(gleich + 1).trimmed();
         // Windows drops one pair of enclosing quotes.
         if (wert.size() >= 2
-            && ((wert.front() == u'"' && wert.back() == u'"')
-                || (wert.front() == u'\'' && wert.back() == u'\'')))
+            && ((wert.front() == u'"' && wert.back() == u'"') || (wert.front() == u'\'' && wert.back() == u'\'')))
             wert = wert.mid(1, wert.size() - 2);
         return wert.toString();
     }

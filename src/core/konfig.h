@@ -10,7 +10,7 @@ namespace obi {
 // (--config), else $OBITRACK_INI, else "obitrack.ini" beside the executable.
 QString ini_pfad();
 void setze_ini_pfad(const QString &pfad); // empty resets to the default
-QString ini_ordner();                     // folder of ini_pfad()
+QString ini_ordner(); // folder of ini_pfad()
 
 // Reads one value; missing file, section or key give the empty text.
 // Sections and keys compare case-insensitively, as Windows INI files do.

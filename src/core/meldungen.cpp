@@ -158,10 +158,14 @@ public:
     static QString art_wort(QChar art)
     {
         switch (art.unicode()) {
-        case 'H': return QStringLiteral("Hinweis: ");
-        case 'W': return QStringLiteral("Warnung: ");
-        case 'M': return QString();
-        default: return QStringLiteral("Fehler: ");
+        case 'H':
+            return QStringLiteral("Hinweis: ");
+        case 'W':
+            return QStringLiteral("Warnung: ");
+        case 'M':
+            return QString();
+        default:
+            return QStringLiteral("Fehler: ");
         }
     }
 };

@@ -6,11 +6,9 @@
 
 #include <QSqlQuery>
 
-namespace obi
-{
+namespace obi {
 
-namespace
-{
+namespace {
 
 const QString kFirma = QStringLiteral("000");
 
@@ -57,9 +55,9 @@ void datenfehler()
 
 SqlFelder schluesselFelder(const QString &tabelle, const QString &schluessel)
 {
-    return { { QStringLiteral("TPKEY"), QStringLiteral("T"), schluessel },
-             { QStringLiteral("TPFIRM"), QStringLiteral("T"), kFirma },
-             { QStringLiteral("TPTAB"), QStringLiteral("T"), tabelle } };
+    return {{QStringLiteral("TPKEY"), QStringLiteral("T"), schluessel},
+            {QStringLiteral("TPFIRM"), QStringLiteral("T"), kFirma},
+            {QStringLiteral("TPTAB"), QStringLiteral("T"), tabelle}};
 }
 
 bool vorhanden(const QString &tabelle, const QString &schluessel)
@@ -86,7 +84,7 @@ QVector<TabKopf> tabkopf_liste()
 
 std::optional<TabKopf> tabkopf_lesen(const QString &tabelle)
 {
-    auto q = dm().abfrage(QStringLiteral("select * from tabkopf where TKFIRM = ? and TKTAB = ?"), { kFirma, tabelle });
+    auto q = dm().abfrage(QStringLiteral("select * from tabkopf where TKFIRM = ? and TKTAB = ?"), {kFirma, tabelle});
     if (!q || !q->next())
         return std::nullopt;
     return kopfAus(*q);
@@ -96,7 +94,7 @@ SqlTeil tabpos_auswahl(const QString &tabelle, const QString &suche)
 {
     SqlTeil t;
     t.text = QStringLiteral("select * from tabpos where TPFIRM = ? and TPTAB = ?");
-    t.werte = { kFirma, tabelle };
+    t.werte = {kFirma, tabelle};
     const QString s = trim_rechts(suche);
     if (!s.isEmpty()) {
         // Keys are capitals, so "m" finds "M1" as well; "%" and "_" typed
@@ -178,16 +176,16 @@ bool tabpos_speichern(const TabKopf &kopf, TabEintrag e, bool neu)
 
     const QString benutzer = zustand().benutzer.isEmpty() ? windows_benutzer() : zustand().benutzer;
     const SqlFelder f = {
-        { QStringLiteral("TPBEZ"), QStringLiteral("T"), e.bez },
-        { QStringLiteral("TPZUS1"), QStringLiteral("T"), kopf.hatZus1() ? e.zus1 : QString() },
-        { QStringLiteral("TPZUS2"), QStringLiteral("T"), kopf.hatZus2() ? e.zus2 : QString() },
-        { QStringLiteral("TPWERT"), QStringLiteral("N"), e.wert.trimmed() },
-        { QStringLiteral("TPAEDA"), QStringLiteral("I"), QString::number(heute_zahl()) },
-        { QStringLiteral("TPAETI"), QStringLiteral("I"), QString::number(jetzt_zahl()) },
-        { QStringLiteral("TPUSER"), QStringLiteral("T"), benutzer },
-        { QStringLiteral("TPKEY"), QStringLiteral("T"), e.schluessel },
-        { QStringLiteral("TPFIRM"), QStringLiteral("T"), kFirma },
-        { QStringLiteral("TPTAB"), QStringLiteral("T"), kopf.tab },
+        {QStringLiteral("TPBEZ"), QStringLiteral("T"), e.bez},
+        {QStringLiteral("TPZUS1"), QStringLiteral("T"), kopf.hatZus1() ? e.zus1 : QString()},
+        {QStringLiteral("TPZUS2"), QStringLiteral("T"), kopf.hatZus2() ? e.zus2 : QString()},
+        {QStringLiteral("TPWERT"), QStringLiteral("N"), e.wert.trimmed()},
+        {QStringLiteral("TPAEDA"), QStringLiteral("I"), QString::number(heute_zahl())},
+        {QStringLiteral("TPAETI"), QStringLiteral("I"), QString::number(jetzt_zahl())},
+        {QStringLiteral("TPUSER"), QStringLiteral("T"), benutzer},
+        {QStringLiteral("TPKEY"), QStringLiteral("T"), e.schluessel},
+        {QStringLiteral("TPFIRM"), QStringLiteral("T"), kFirma},
+        {QStringLiteral("TPTAB"), QStringLiteral("T"), kopf.tab},
     };
 
     Tdm &db = dm();

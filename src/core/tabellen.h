@@ -9,8 +9,7 @@
 
 #include <optional>
 
-namespace obi
-{
+namespace obi {
 
 struct TabKopf {
     QString tab; // TKTAB

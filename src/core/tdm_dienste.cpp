@@ -51,7 +51,8 @@ bool ist_schluessel_verletzung(const QSqlError &fehler)
 int Tdm::get_lfdn(const QString &tabelle, const QString &spalte, int inkrement, const QString &schluesselspalte)
 {
     const bool alle = schluesselspalte == u"*";
-    if (!ist_sql_bezeichner(tabelle) || !ist_sql_bezeichner(spalte) || (!alle && !ist_sql_bezeichner(schluesselspalte))) {
+    if (!ist_sql_bezeichner(tabelle) || !ist_sql_bezeichner(spalte)
+        || (!alle && !ist_sql_bezeichner(schluesselspalte))) {
         fehler_merken(QStringLiteral("get_lfdn"), tabelle + u'.' + spalte + u'/' + schluesselspalte,
                       QStringLiteral("ungültiger Tabellen- oder Spaltenname"));
         return 0;
@@ -74,7 +75,7 @@ int neue_nummer_einfuegen(Tdm &dm, const QString &tabelle, const QString &nummer
 {
     const bool proWettkampf = !schluesselspalte.isEmpty() && schluesselspalte != u"*";
     bool namenOk = ist_sql_bezeichner(tabelle) && ist_sql_bezeichner(nummernspalte)
-                   && (!proWettkampf || ist_sql_bezeichner(schluesselspalte));
+        && (!proWettkampf || ist_sql_bezeichner(schluesselspalte));
     for (const SqlFeld &f : felder)
         namenOk = namenOk && ist_sql_bezeichner(f.name);
     if (!namenOk) {
@@ -160,7 +161,7 @@ bool Tdm::get_tabsatz(const QString &tabelle, const QString &schluessel)
     // Stored keys went through the SQL builder, so quotes are acute accents there too.
     const QString key = sql_maskieren(trim_rechts(gross_schreiben(schluessel)));
     const QString basis = QStringLiteral("select * from tabpos where TPFIRM = '000' and TPTAB = ? and ")
-                          + sql_gross(QStringLiteral("TPKEY"));
+        + sql_gross(QStringLiteral("TPKEY"));
 
     QSqlRecord gefunden;
     // Number of rows of the select, -1 on error; keeps the first row.
@@ -177,15 +178,19 @@ bool Tdm::get_tabsatz(const QString &tabelle, const QString &schluessel)
         return n;
     };
 
-    int n = zaehlen(QString(basis + QStringLiteral(" like ? escape '!'")),
-                    {tabelle, QString(like_maskiert(key) + u'%')});
+    int n
+        = zaehlen(QString(basis + QStringLiteral(" like ? escape '!'")), {tabelle, QString(like_maskiert(key) + u'%')});
     if (n > 1)
         n = zaehlen(QString(basis + QStringLiteral(" = ?")), {tabelle, key});
     if (n != 1)
         return false;
 
-    const auto text = [&](const char *feld) { return gefunden.value(QLatin1String(feld)).toString(); };
-    const auto zahl = [&](const char *feld) { return gefunden.value(QLatin1String(feld)).toDouble(); };
+    const auto text = [&](const char *feld) {
+        return gefunden.value(QLatin1String(feld)).toString();
+    };
+    const auto zahl = [&](const char *feld) {
+        return gefunden.value(QLatin1String(feld)).toDouble();
+    };
     m_tabsatz.tab_schluessel = text("TPKEY");
     m_tabsatz.tab_bezeichnung = text("TPBEZ");
     m_tabsatz.tab_zusatz1 = text("TPZUS1");
@@ -281,8 +286,9 @@ int get_vereins_id(const QString &name)
 GewKlassenBerechnet gewklasse_berechnen(Tdm &dm, int wettkampf, const QString &akid, const QString &gewk, int gkstat)
 {
     GewKlassenBerechnet b;
-    b.calcANZA = dm.anzahl_Saetze(
-        QStringLiteral("select * from starter where STWKNR = ? and STAKID = ? and STGEWK = ?"), {wettkampf, akid, gewk});
+    b.calcANZA
+        = dm.anzahl_Saetze(QStringLiteral("select * from starter where STWKNR = ? and STAKID = ? and STGEWK = ?"),
+                           {wettkampf, akid, gewk});
     if (dm.get_tabsatz(QStringLiteral("Status"), QString::number(gkstat))) {
         b.calcSTTX = dm.tabsatz().tab_bezeichnung;
         b.calcSTBA = int(std::lround(dm.tabsatz().tab_wert));

@@ -21,14 +21,13 @@ int get_vereins_id(const QString &name);
 
 // The computed columns of one row of the weight-class overview.
 struct GewKlassenBerechnet {
-    int calcANZA = 0;  // participants in the class
-    QString calcSTTX;  // status text, "unbekannt" when the status has no lookup row
-    int calcSTBA = 0;  // bar length of the status (0 to 20)
-    QString calcBLKN;  // the bar: calcSTBA times "=", at most 20
-    QString calcOFFN;  // open bouts as text, empty when none
+    int calcANZA = 0; // participants in the class
+    QString calcSTTX; // status text, "unbekannt" when the status has no lookup row
+    int calcSTBA = 0; // bar length of the status (0 to 20)
+    QString calcBLKN; // the bar: calcSTBA times "=", at most 20
+    QString calcOFFN; // open bouts as text, empty when none
 };
-GewKlassenBerechnet gewklasse_berechnen(Tdm &dm, int wettkampf, const QString &akid, const QString &gewk,
-                                        int gkstat);
+GewKlassenBerechnet gewklasse_berechnen(Tdm &dm, int wettkampf, const QString &akid, const QString &gewk, int gkstat);
 
 // Inserts one row into tabelle with the next free number (highest + 1) in
 // nummernspalte, counted per tournament when schluesselspalte names the

@@ -68,12 +68,12 @@ QVector<Schritt> schritte()
     s.append({5000, 5030, {text(QStringLiteral("alter table starter add STSORT integer not null default 0"))}});
 
     {
-        Schritt st{5030, 5050, {}};
+        Schritt st {5030, 5050, {}};
         const QString tab = QStringLiteral("Streichungen");
         st.anweisungen << tabkopf_loeschen(tab) << tabpos_loeschen(tab);
         st.anweisungen << einfuegen(QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
                                     {f000, tab, QStringLiteral("Ursachen für Streichen aus WK-Liste"), "2"});
-        for (const auto &[key, bez] : Paare{{"0", "Aktiv"}, {"11", "verletzt"}, {"12", "disqualifiziert"}})
+        for (const auto &[key, bez] : Paare {{"0", "Aktiv"}, {"11", "verletzt"}, {"12", "disqualifiziert"}})
             st.anweisungen << einfuegen(QStringLiteral("tabpos"), {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT"},
                                         {T, T, T, T, N},
                                         {f000, tab, QString::fromUtf8(key), QString::fromUtf8(bez), "0"});
@@ -81,7 +81,7 @@ QVector<Schritt> schritte()
     }
 
     {
-        Schritt st{5050, 5300, {}};
+        Schritt st {5050, 5300, {}};
         for (const char *spalte : {"AKWAZA integer not null default 0", "AKYUKO integer not null default 0",
                                    "AK2WAZ integer not null default 0", "AKMSHD integer not null default 4",
                                    "AKHGTM integer not null default 20", "AKHTG2 integer not null default 20",
@@ -91,23 +91,24 @@ QVector<Schritt> schritte()
         st.anweisungen << tabkopf_loeschen(tab) << tabpos_loeschen(tab);
         st.anweisungen << einfuegen(QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
                                     {f000, tab, QStringLiteral("Bedeutung der Strafen für Ermittlung Sieger"), "1"});
-        for (const auto &[key, bez] : Paare{{"X", "in INI-Datei gesetzt"}, {"0", "keine Relevanz"},
-                                       {"1", "nur im Golden Score"}, {"2", "werden immer berücksichtigt"}})
+        for (const auto &[key, bez] : Paare {{"X", "in INI-Datei gesetzt"},
+                                             {"0", "keine Relevanz"},
+                                             {"1", "nur im Golden Score"},
+                                             {"2", "werden immer berücksichtigt"}})
             st.anweisungen << einfuegen(QStringLiteral("tabpos"), {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ"}, {T, T, T, T},
                                         {f000, tab, QString::fromUtf8(key), QString::fromUtf8(bez)});
         s.append(st);
     }
 
     {
-        Schritt st{5300, 5301, {}};
+        Schritt st {5300, 5301, {}};
         const QString info = QStringLiteral("Infotexte");
         const QString matten = QStringLiteral("Matten");
         st.anweisungen << tabkopf_loeschen(info) << tabpos_loeschen(info) << tabkopf_loeschen(matten)
                        << tabpos_loeschen(matten);
-        st.anweisungen << einfuegen(QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT"},
-                                    {T, T, T, N, T},
-                                    {f000, info, QStringLiteral("Texte für Mattenbelegung"), "3",
-                                     QStringLiteral("Gesperrt (<>0)")});
+        st.anweisungen << einfuegen(
+            QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT"}, {T, T, T, N, T},
+            {f000, info, QStringLiteral("Texte für Mattenbelegung"), "3", QStringLiteral("Gesperrt (<>0)")});
         st.anweisungen << einfuegen(QStringLiteral("tabkopf"),
                                     {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT", "TKZUS1"}, {T, T, T, N, T, T},
                                     {f000, matten, QStringLiteral("Bezeichnungen für Wettkampfflächen"), "3",
@@ -117,8 +118,7 @@ QVector<Schritt> schritte()
                                     {f000, info, QStringLiteral("010"), QStringLiteral("Herzlich Willkommen"), "1"});
         for (int m = 1; m <= 3; ++m)
             st.anweisungen << einfuegen(QStringLiteral("tabpos"),
-                                        {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT", "TPZUS1"},
-                                        {T, T, T, T, N, T},
+                                        {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT", "TPZUS1"}, {T, T, T, T, N, T},
                                         {f000, matten, QStringLiteral("M%1").arg(m), QStringLiteral("Matte %1").arg(m),
                                          "0", QStringLiteral("F%1").arg(m)});
         s.append(st);

@@ -11,7 +11,7 @@ namespace obi {
 class Tdm;
 
 struct UpgradeErgebnis {
-    int version = 0;       // the version reached
+    int version = 0; // the version reached
     QStringList protokoll; // the lines of the upgrade protocol
 };
 

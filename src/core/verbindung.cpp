@@ -53,7 +53,7 @@ std::optional<DbVersion> db_version_lesen(Tdm &dm)
     while (q->next()) {
         if (++zeilen > 1)
             return std::nullopt;
-        v = DbVersion{int(std::lround(q->value(0).toDouble())), q->value(1).toString()};
+        v = DbVersion {int(std::lround(q->value(0).toDouble())), q->value(1).toString()};
     }
     return v;
 }

@@ -14,7 +14,7 @@ struct DbEinstellungen;
 
 struct DbVersion {
     int nummer = 0; // TPWERT of the 'DB-VER' row, e.g. 5301
-    QString text;   // TPKEY, e.g. "5.3.0.1"
+    QString text; // TPKEY, e.g. "5.3.0.1"
 };
 
 // The single 'DB-VER' row; nullopt when there is none, more than one or the
@@ -25,7 +25,7 @@ std::optional<DbVersion> db_version_lesen(Tdm &dm);
 using UpgradeLauf = std::function<int(Tdm &dm, int aktuell, int ziel)>;
 
 struct DbPruefung {
-    UpgradeLauf upgrade;            // empty: run the upgrade chain directly
+    UpgradeLauf upgrade; // empty: run the upgrade chain directly
     bool neue_datei_anlegen = true; // a missing SQLite file gets the complete schema
 };
 

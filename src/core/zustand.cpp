@@ -10,7 +10,7 @@ Zustand &zustand()
 
 void zustand_zuruecksetzen()
 {
-    zustand() = Zustand{};
+    zustand() = Zustand {};
 }
 
 int aktueller_wettkampf_nr()

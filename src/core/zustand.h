@@ -11,7 +11,7 @@ struct Zustand {
     QString aktueller_wettkampfname;
     QString benutzer;
     int drucker_index = 4765; // 4765 = no printer chosen
-    QString meldungs_titel;   // caption of message boxes, "OBITRACK" after the db check
+    QString meldungs_titel; // caption of message boxes, "OBITRACK" after the db check
     bool etiketten_aktiv = false;
     bool blau_oben = false;
     QString waage_altersklasse;

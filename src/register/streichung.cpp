@@ -24,7 +24,7 @@ Gelesen starter_lesen(int wknr, const QString &stnrText, StreichungStarter &s)
                                          "from starter s, vereine v "
                                          "where s.STWKNR = v.VEWKNR and s.STLOS = v.VELOS "
                                          "and s.STWKNR = ? and s.STSTNR = ?"),
-                          { wknr, stnr });
+                          {wknr, stnr});
     if (!q)
         return Gelesen::fehler;
     if (!q->next())
@@ -49,7 +49,7 @@ std::optional<QSet<int>> offene_kaempfe(int wknr, const StreichungStarter &s)
 {
     auto q = dm().abfrage(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
                                          "and WLSTAT < 5 and (WLBLAU = ? or WLWEIS = ?)"),
-                          { wknr, s.akid, s.gewk, s.stnr, s.stnr });
+                          {wknr, s.akid, s.gewk, s.stnr, s.stnr});
     if (!q)
         return std::nullopt;
     QSet<int> pos;
@@ -109,7 +109,7 @@ public:
     Meldungspuffer(const Meldungspuffer &) = delete;
     Meldungspuffer &operator=(const Meldungspuffer &) = delete;
 
-    void zeige(const QString &text, QChar art, const QString &titel) override { m_gemerkt.append({ text, art, titel }); }
+    void zeige(const QString &text, QChar art, const QString &titel) override { m_gemerkt.append({text, art, titel}); }
     bool frage(const QString &frage) override { return m_alt.frage(frage); }
     // Shows what was held back, in order.
     void weitergeben()
@@ -159,7 +159,7 @@ void speichern_in_transaktion(int wknr, int stnr, const QString &eingabe, Streic
     const QSet<int> offen = offene_kaempfe(wknr, e.starter).value_or(QSet<int>());
     const int code = e.code.toInt();
     if (!d.Execute_SQL(QStringLiteral("update starter set STSTAT = ? where STWKNR = ? and STSTNR = ?"),
-                       { code, wknr, stnr })) {
+                       {code, wknr, stnr})) {
         e.meldung = 19902;
         return;
     }
@@ -171,7 +171,7 @@ void speichern_in_transaktion(int wknr, int stnr, const QString &eingabe, Streic
         }
         auto q = d.abfrage(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
                                           "and WLSTAT = 5"),
-                           { wknr, e.starter.akid, e.starter.gewk });
+                           {wknr, e.starter.akid, e.starter.gewk});
         if (!q) {
             e.meldung = 19902;
             return;

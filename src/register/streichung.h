@@ -36,8 +36,8 @@ std::optional<StreichungStarter> streichung_lesen(int wknr, const QString &stnr)
 QString streichung_code(const QString &eingabe);
 
 struct StreichungPruefung {
-    int meldung = 0;     // 0 passed; 21005 unknown code, 31054 no open bout, 19902 database error
-    QString code;        // the field as it is shown after the check: the lookup row's key when found
+    int meldung = 0; // 0 passed; 21005 unknown code, 31054 no open bout, 19902 database error
+    QString code; // the field as it is shown after the check: the lookup row's key when found
     QString bezeichnung; // description of the code; empty when the check failed on the code
 };
 
@@ -47,7 +47,7 @@ struct StreichungPruefung {
 StreichungPruefung streichung_pruefen(int wknr, const StreichungStarter &s, const QString &eingabe);
 
 struct StreichungErgebnis {
-    int meldung = 0;           // 0 saved; 3014 participant gone, else as the check, 19902 on a failed write
+    int meldung = 0; // 0 saved; 3014 participant gone, else as the check, 19902 on a failed write
     StreichungStarter starter; // as read again when saving
     QString code;
     QString bezeichnung;

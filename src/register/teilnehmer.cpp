@@ -189,7 +189,7 @@ bool pruefen_altersklasse(Tdm &d, int wknr, QString &akid, Auswahlhilfe *hilfe)
         picker = [hilfe](const QString &filter, QString &gewaehlt) {
             return hilfe->altersklasse_waehlen(filter, gewaehlt);
         };
-    return schluessel_aufloesen(d, QStringLiteral("select AKAKID from klassen where AKWKNR = ?"), { QVariant(wknr) },
+    return schluessel_aufloesen(d, QStringLiteral("select AKAKID from klassen where AKWKNR = ?"), {QVariant(wknr)},
                                 QStringLiteral("AKAKID"), akid, picker);
 }
 
@@ -206,7 +206,7 @@ bool pruefen_gewichtsklasse(Tdm &d, int wknr, const QString &akid, QString &gewk
             return hilfe->gewichtsklasse_waehlen(akid, filter, gewaehlt);
         };
     return schluessel_aufloesen(d, QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ?"),
-                                { QVariant(wknr), QVariant(sql_maskieren(akid)) }, QStringLiteral("GKGEWK"), gewk,
+                                {QVariant(wknr), QVariant(sql_maskieren(akid))}, QStringLiteral("GKGEWK"), gewk,
                                 picker);
 }
 
@@ -214,7 +214,7 @@ bool pruefen_jahrgang(Tdm &d, int wknr, const QString &akid, int jahr)
 {
     auto q = d.abfrage(QStringLiteral("select AKJGMI, AKJGMA from klassen where AKWKNR = ? and ")
                            + d.sql_gross(QStringLiteral("AKAKID")) + QStringLiteral(" = ?"),
-                       { QVariant(wknr), QVariant(sql_maskieren(gross_schreiben(akid))) });
+                       {QVariant(wknr), QVariant(sql_maskieren(gross_schreiben(akid)))});
     if (!q || !q->next())
         return false;
     const int mi = q->value(0).toInt();
@@ -230,7 +230,7 @@ namespace {
 bool verein_lesen(Tdm &d, int wknr, int los, QString &vename, QString &veverb)
 {
     auto q = d.abfrage(QStringLiteral("select VENAME, VEVERB from vereine where VEWKNR = ? and VELOS = ?"),
-                       { QVariant(wknr), QVariant(los) });
+                       {QVariant(wknr), QVariant(los)});
     if (!q || !q->next())
         return false;
     const QString name = q->value(0).toString();
@@ -304,7 +304,7 @@ Pruefung check_zusammen(Tdm &d, int wknr, TeilnehmerEingabe &e, const QString &s
 {
     const bool alle = schluessel == QStringLiteral("*");
     auto fehler = [](const char *feld, int meldung) {
-        return Pruefung { false, QString::fromLatin1(feld), meldung };
+        return Pruefung {false, QString::fromLatin1(feld), meldung};
     };
 
     // Changing without a participant (an empty list) cannot succeed, whatever
@@ -375,19 +375,19 @@ SqlFelder speicherfelder(int wknr, const TeilnehmerEingabe &e)
 {
     const QString setz = trim_rechts(e.setz);
     return {
-        { QStringLiteral("STAKID"), QStringLiteral("T"), e.akid },
-        { QStringLiteral("STNAME"), QStringLiteral("T"), e.name },
-        { QStringLiteral("STVNAM"), QStringLiteral("T"), e.vnam },
-        { QStringLiteral("STGEWK"), QStringLiteral("T"), e.gewk },
-        { QStringLiteral("STJG"), QStringLiteral("N"), e.jg },
-        { QStringLiteral("STLOS"), QStringLiteral("N"), e.los },
-        { QStringLiteral("STGEWN"), QStringLiteral("N"), trim_rechts(e.gewn) },
-        { QStringLiteral("STPLTZ"), QStringLiteral("T"), trim_rechts(e.pltz) },
-        { QStringLiteral("STSETZ"), QStringLiteral("N"), setz.isEmpty() ? QStringLiteral("0") : setz },
-        { QStringLiteral("STTEXT"), QStringLiteral("T"), e.text },
-        { QStringLiteral("STSORT"), QStringLiteral("N"), QStringLiteral("0") },
-        { QStringLiteral("STWKNR"), QStringLiteral("N"), QString::number(wknr) },
-        { QStringLiteral("STSTNR"), QStringLiteral("N"), e.stnr },
+        {QStringLiteral("STAKID"), QStringLiteral("T"), e.akid},
+        {QStringLiteral("STNAME"), QStringLiteral("T"), e.name},
+        {QStringLiteral("STVNAM"), QStringLiteral("T"), e.vnam},
+        {QStringLiteral("STGEWK"), QStringLiteral("T"), e.gewk},
+        {QStringLiteral("STJG"), QStringLiteral("N"), e.jg},
+        {QStringLiteral("STLOS"), QStringLiteral("N"), e.los},
+        {QStringLiteral("STGEWN"), QStringLiteral("N"), trim_rechts(e.gewn)},
+        {QStringLiteral("STPLTZ"), QStringLiteral("T"), trim_rechts(e.pltz)},
+        {QStringLiteral("STSETZ"), QStringLiteral("N"), setz.isEmpty() ? QStringLiteral("0") : setz},
+        {QStringLiteral("STTEXT"), QStringLiteral("T"), e.text},
+        {QStringLiteral("STSORT"), QStringLiteral("N"), QStringLiteral("0")},
+        {QStringLiteral("STWKNR"), QStringLiteral("N"), QString::number(wknr)},
+        {QStringLiteral("STSTNR"), QStringLiteral("N"), e.stnr},
     };
 }
 
@@ -439,7 +439,7 @@ Speicherergebnis teilnehmer_speichern(Tdm &d, int wknr, TeilnehmerEingabe &e, co
 
 bool teilnehmer_loeschen(Tdm &d, int wknr, int stnr)
 {
-    return d.Execute_SQL(QStringLiteral("delete from starter where STWKNR = ? and STSTNR = ?"), { wknr, stnr });
+    return d.Execute_SQL(QStringLiteral("delete from starter where STWKNR = ? and STSTNR = ?"), {wknr, stnr});
 }
 
 SqlTeil auswahl_loeschen_bedingung(const Tdm &d, int wknr, const Suchfelder &s)
@@ -479,16 +479,16 @@ bool teilnehmer_zaehlen(Tdm &d, int wknr)
     if (!t.aktiv())
         return false;
     auto q = d.abfrage(QStringLiteral("select STLOS, count(*) as anzahl from starter where STWKNR = ? group by STLOS"),
-                       { wknr });
+                       {wknr});
     if (!q)
         return false;
     QVector<QPair<int, int>> zahlen;
     while (q->next())
-        zahlen.append({ q->value(0).toInt(), q->value(1).toInt() });
+        zahlen.append({q->value(0).toInt(), q->value(1).toInt()});
     q.reset();
     for (const auto &[los, anzahl] : zahlen)
         if (!d.Execute_SQL(QStringLiteral("update vereine set VEANZA = ? where VEWKNR = ? and VELOS = ?"),
-                           { anzahl, wknr, los }))
+                           {anzahl, wknr, los}))
             return false;
     return t.commit();
 }
@@ -499,7 +499,7 @@ Feldaktivierung feldaktivierung_lesen(Tdm &d, int wknr)
 {
     Feldaktivierung f;
     auto q = d.abfrage(QStringLiteral("select WKFLDJ, WKFLDL, WKFLDP, WKFLDB, WKFLDS from wettkampf where WKWKNR = ?"),
-                       { wknr });
+                       {wknr});
     if (q && q->next()) {
         f.jahrgang = q->value(0).toInt() > 0;
         f.gewicht = q->value(1).toInt() > 0;
@@ -513,11 +513,11 @@ Feldaktivierung feldaktivierung_lesen(Tdm &d, int wknr)
 bool feldaktivierung_schreiben(Tdm &d, int wknr, const Feldaktivierung &f)
 {
     const SqlFelder felder = {
-        { QStringLiteral("WKFLDJ"), QStringLiteral("N"), bool_zu_text(f.jahrgang) },
-        { QStringLiteral("WKFLDL"), QStringLiteral("N"), bool_zu_text(f.gewicht) },
-        { QStringLiteral("WKFLDP"), QStringLiteral("N"), bool_zu_text(f.platz) },
-        { QStringLiteral("WKFLDB"), QStringLiteral("N"), bool_zu_text(f.bemerkung) },
-        { QStringLiteral("WKFLDS"), QStringLiteral("N"), bool_zu_text(f.setzplatz) },
+        {QStringLiteral("WKFLDJ"), QStringLiteral("N"), bool_zu_text(f.jahrgang)},
+        {QStringLiteral("WKFLDL"), QStringLiteral("N"), bool_zu_text(f.gewicht)},
+        {QStringLiteral("WKFLDP"), QStringLiteral("N"), bool_zu_text(f.platz)},
+        {QStringLiteral("WKFLDB"), QStringLiteral("N"), bool_zu_text(f.bemerkung)},
+        {QStringLiteral("WKFLDS"), QStringLiteral("N"), bool_zu_text(f.setzplatz)},
     };
     const SqlTeil set = sql_setliste(felder, 5);
     QVariantList werte = set.werte;
@@ -541,7 +541,7 @@ int stnr_eingabe_pruefen(Tdm &d, int wknr, const QString &eingabe, int &stnr)
     if (pruefziffer(nummer) != pruef)
         return 31008;
     if (d.anzahl_Saetze(QStringLiteral("select * from starter where STWKNR = ? and STSTNR = ?"),
-                        { wknr, QVariant(qlonglong(nummer)) })
+                        {wknr, QVariant(qlonglong(nummer))})
         < 1)
         return 31009;
     stnr = int(nummer);

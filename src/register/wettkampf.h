@@ -7,8 +7,7 @@
 
 #include <optional>
 
-namespace obi
-{
+namespace obi {
 
 class Tdm;
 

@@ -10,11 +10,9 @@
 
 #include <climits>
 
-namespace obi
-{
+namespace obi {
 
-namespace
-{
+namespace {
 
 // Column widths: PostgreSQL refuses longer texts, so they are refused here
 // with a message instead of failing as a data-access error.
@@ -67,7 +65,7 @@ Altersklasse zeile_lesen(const QSqlQuery &q)
 AkErgebnis fehler(int meldung, const QString &feld = {})
 {
     zeige_meldung(meldung);
-    return { meldung, feld };
+    return {meldung, feld};
 }
 
 // "Empty becomes 0", blanks around the number removed; false when no integer.
@@ -90,7 +88,7 @@ std::optional<bool> name_vergeben(int wk, const QString &akid)
     // "u15" beside "U15" could never be told apart there.
     auto q = dm().abfrage(QStringLiteral("select AKAKID from klassen where AKWKNR = ? and ")
                               + dm().sql_gross(QStringLiteral("AKAKID")) + QStringLiteral(" = ?"),
-                          { QVariant(wk), text_wert(gross_schreiben(akid)) });
+                          {QVariant(wk), text_wert(gross_schreiben(akid))});
     if (!q)
         return std::nullopt;
     return q->next();
@@ -124,13 +122,13 @@ void hinweise_zeigen(int wk, const QString &akid, const QVector<GewichtsklasseVo
 bool gewichtsklassen_schreiben(int wk, const QString &akid, const QVector<GewichtsklasseVorlage> &klassen)
 {
     if (!dm().Execute_SQL(QStringLiteral("delete from gew_klassen where GKWKNR = ? and GKAKID = ?"),
-                          { QVariant(wk), text_wert(akid) }))
+                          {QVariant(wk), text_wert(akid)}))
         return false;
     for (const GewichtsklasseVorlage &g : klassen) {
         if (!dm().Execute_SQL(
                 QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSTAT, GKSORT, "
                                "GKGEWN) values (?, ?, ?, 0, ?, ?)"),
-                { QVariant(wk), text_wert(akid), text_wert(g.name), QVariant(g.sort), QVariant(g.gewicht) }))
+                {QVariant(wk), text_wert(akid), text_wert(g.name), QVariant(g.sort), QVariant(g.gewicht)}))
             return false;
     }
     return true;
@@ -139,7 +137,7 @@ bool gewichtsklassen_schreiben(int wk, const QString &akid, const QVector<Gewich
 QString gewichtstabelle_text(const QString &gewt)
 {
     auto q = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and TPTAB = ? and TPKEY = ?"),
-                          { QStringLiteral("Gewichtsklassen"), gewt });
+                          {QStringLiteral("Gewichtsklassen"), gewt});
     if (q && q->next())
         return q->value(0).toString();
     return {};
@@ -363,7 +361,7 @@ std::optional<QVector<Altersklasse>> altersklassen_lesen(int wk)
 {
     auto q = dm().abfrage(QStringLiteral("select ") + kSpalten
                               + QStringLiteral(" from klassen where AKWKNR = ? order by AKAKID"),
-                          { QVariant(wk) });
+                          {QVariant(wk)});
     if (!q)
         return std::nullopt;
     QVector<Altersklasse> liste;
@@ -376,7 +374,7 @@ std::optional<Altersklasse> altersklasse_lesen(int wk, const QString &akid)
 {
     auto q = dm().abfrage(QStringLiteral("select ") + kSpalten
                               + QStringLiteral(" from klassen where AKWKNR = ? and AKAKID = ?"),
-                          { QVariant(wk), text_wert(akid) });
+                          {QVariant(wk), text_wert(akid)});
     if (!q || !q->next())
         return std::nullopt;
     return zeile_lesen(*q);
@@ -388,7 +386,7 @@ std::optional<QVector<GewichtsklasseZeile>> gewichtsklassen_lesen(int wk, const 
                                  "(select count(*) from starter s where s.STWKNR = g.GKWKNR and s.STAKID = g.GKAKID "
                                  "and s.STGEWK = g.GKGEWK) as ANZAHL "
                                  "from gew_klassen g where g.GKWKNR = ?");
-    QVariantList werte { wk };
+    QVariantList werte {wk};
     if (!akid.isEmpty()) {
         sql += QStringLiteral(" and g.GKAKID = ?");
         werte << text_wert(akid);
@@ -413,7 +411,7 @@ std::optional<QVector<GewichtsklasseZeile>> gewichtsklassen_lesen(int wk, const 
 std::optional<bool> altersklasse_hat_teilnehmer(int wk, const QString &akid)
 {
     auto q = dm().abfrage(QStringLiteral("select STSTNR from starter where STWKNR = ? and STAKID = ?"),
-                          { QVariant(wk), text_wert(akid) });
+                          {QVariant(wk), text_wert(akid)});
     if (!q)
         return std::nullopt;
     return q->next();
@@ -472,22 +470,22 @@ AkErgebnis altersklasse_speichern(AltersklasseEingabe &e, bool neu, int wk)
         return b ? QStringLiteral("1") : QStringLiteral("0");
     };
     const SqlFelder felder {
-        { QStringLiteral("AKGEWT"), art, e.gewt },
-        { QStringLiteral("AKJGMI"), zahl, e.jgmi },
-        { QStringLiteral("AKJGMA"), zahl, e.jgma },
-        { QStringLiteral("AKTEXT"), art, e.text },
-        { QStringLiteral("AKMW"), art, e.mw },
-        { QStringLiteral("AKKATI"), zahl, e.kati },
-        { QStringLiteral("AKGSTI"), zahl, e.gsti },
-        { QStringLiteral("AKWAZA"), zahl, schalter(e.ohneWaza) },
-        { QStringLiteral("AKYUKO"), zahl, schalter(e.ohneYuko) },
-        { QStringLiteral("AK2WAZ"), zahl, schalter(e.wazaZuIppon) },
-        { QStringLiteral("AKMSHD"), zahl, e.mshd },
-        { QStringLiteral("AKRSTR"), art, e.rstr },
-        { QStringLiteral("AKHGTM"), zahl, e.hgtm },
-        { QStringLiteral("AKHTG2"), zahl, e.htg2 },
-        { QStringLiteral("AKWKNR"), zahl, QString::number(wk) },
-        { QStringLiteral("AKAKID"), art, e.akid },
+        {QStringLiteral("AKGEWT"), art, e.gewt},
+        {QStringLiteral("AKJGMI"), zahl, e.jgmi},
+        {QStringLiteral("AKJGMA"), zahl, e.jgma},
+        {QStringLiteral("AKTEXT"), art, e.text},
+        {QStringLiteral("AKMW"), art, e.mw},
+        {QStringLiteral("AKKATI"), zahl, e.kati},
+        {QStringLiteral("AKGSTI"), zahl, e.gsti},
+        {QStringLiteral("AKWAZA"), zahl, schalter(e.ohneWaza)},
+        {QStringLiteral("AKYUKO"), zahl, schalter(e.ohneYuko)},
+        {QStringLiteral("AK2WAZ"), zahl, schalter(e.wazaZuIppon)},
+        {QStringLiteral("AKMSHD"), zahl, e.mshd},
+        {QStringLiteral("AKRSTR"), art, e.rstr},
+        {QStringLiteral("AKHGTM"), zahl, e.hgtm},
+        {QStringLiteral("AKHTG2"), zahl, e.htg2},
+        {QStringLiteral("AKWKNR"), zahl, QString::number(wk)},
+        {QStringLiteral("AKAKID"), art, e.akid},
     };
     bool ok = false;
     if (neu) {
@@ -538,9 +536,9 @@ AkErgebnis altersklasse_loeschen(int wk, const QString &akid)
     if (*teilnehmer)
         return abbruch(18002);
     const bool ok = dm().Execute_SQL(QStringLiteral("delete from klassen where AKWKNR = ? and AKAKID = ?"),
-                                     { QVariant(wk), text_wert(akid) })
+                                     {QVariant(wk), text_wert(akid)})
         && dm().Execute_SQL(QStringLiteral("delete from gew_klassen where GKWKNR = ? and GKAKID = ?"),
-                            { QVariant(wk), text_wert(akid) })
+                            {QVariant(wk), text_wert(akid)})
         && t.commit();
     if (!ok)
         return abbruch(19902);

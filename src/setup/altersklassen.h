@@ -11,8 +11,7 @@
 
 #include <optional>
 
-namespace obi
-{
+namespace obi {
 
 // One age class as stored.
 struct Altersklasse {

@@ -17,11 +17,9 @@
 #include <random>
 #include <utility>
 
-namespace obi
-{
+namespace obi {
 
-namespace
-{
+namespace {
 
 // The engine's output is fixed by the standard; the distributions are not,
 // so everything drawn goes through these few functions.
@@ -87,9 +85,9 @@ struct AkVorlage {
 
 // U15 are 13 and 14 in the tournament year, U18 15 to 17, adults from 18.
 const AkVorlage kAltersklassen[] = {
-    { "U15m", "U15M", "M", "U15 männlich", 14, 13, 180 }, { "U15w", "U15W", "W", "U15 weiblich", 14, 13, 180 },
-    { "U18m", "U18M", "M", "U18 männlich", 17, 15, 240 }, { "U18w", "U18W", "W", "U18 weiblich", 17, 15, 240 },
-    { "Männer", "MAENNER", "M", "Männer", 45, 18, 240 },  { "Frauen", "FRAUEN", "W", "Frauen", 45, 18, 240 },
+    {"U15m", "U15M", "M", "U15 männlich", 14, 13, 180}, {"U15w", "U15W", "W", "U15 weiblich", 14, 13, 180},
+    {"U18m", "U18M", "M", "U18 männlich", 17, 15, 240}, {"U18w", "U18W", "W", "U18 weiblich", 17, 15, 240},
+    {"Männer", "MAENNER", "M", "Männer", 45, 18, 240},  {"Frauen", "FRAUEN", "W", "Frauen", 45, 18, 240},
 };
 // Most adults who still fight are younger than this.
 constexpr int kErwachseneBis = 35;
@@ -129,23 +127,23 @@ struct Orte {
     const char *orte; // ";"-separated
 };
 const Orte kOrte[] = {
-    { "BAD", "Freiburg;Karlsruhe;Mannheim;Heidelberg;Pforzheim;Offenburg;Konstanz;Baden-Baden;Lörrach;Rastatt" },
-    { "BAY", "München;Nürnberg;Augsburg;Regensburg;Ingolstadt;Würzburg;Erlangen;Fürth;Bamberg;Passau;Rosenheim" },
-    { "BER", "Berlin-Mitte;Spandau;Köpenick;Pankow;Neukölln;Charlottenburg;Reinickendorf;Lichtenberg;Steglitz" },
-    { "BRA", "Potsdam;Cottbus;Brandenburg;Oranienburg;Eberswalde;Falkensee;Bernau;Luckenwalde;Schwedt" },
-    { "BRE", "Bremen;Bremerhaven;Vegesack;Hemelingen;Huchting;Findorff" },
-    { "HAM", "Hamburg;Altona;Harburg;Bergedorf;Wandsbek;Eimsbüttel;Barmbek;Blankenese" },
-    { "HES", "Frankfurt;Wiesbaden;Kassel;Darmstadt;Offenbach;Gießen;Marburg;Fulda;Hanau;Rüsselsheim" },
-    { "MVP", "Rostock;Schwerin;Greifswald;Stralsund;Neubrandenburg;Wismar;Güstrow;Waren" },
-    { "NDS", "Hannover;Braunschweig;Osnabrück;Oldenburg;Göttingen;Wolfsburg;Hildesheim;Celle;Lüneburg" },
-    { "NRW", "Köln;Düsseldorf;Dortmund;Essen;Duisburg;Bochum;Wuppertal;Bielefeld;Bonn;Münster;Aachen" },
-    { "RLP", "Mainz;Ludwigshafen;Koblenz;Trier;Kaiserslautern;Worms;Speyer;Neuwied;Landau" },
-    { "SAA", "Saarbrücken;Neunkirchen;Homburg;Völklingen;Saarlouis;Merzig;St. Wendel;Dillingen" },
-    { "SAC", "Leipzig;Dresden;Chemnitz;Zwickau;Plauen;Görlitz;Freiberg;Bautzen;Pirna;Riesa" },
-    { "SAN", "Magdeburg;Halle;Dessau;Wittenberg;Stendal;Halberstadt;Bernburg;Merseburg;Naumburg" },
-    { "SHO", "Kiel;Lübeck;Flensburg;Neumünster;Norderstedt;Elmshorn;Pinneberg;Itzehoe;Husum" },
-    { "THU", "Erfurt;Jena;Gera;Weimar;Gotha;Nordhausen;Eisenach;Suhl;Ilmenau" },
-    { "WUE", "Stuttgart;Ulm;Heilbronn;Reutlingen;Esslingen;Ludwigsburg;Tübingen;Böblingen;Göppingen" },
+    {"BAD", "Freiburg;Karlsruhe;Mannheim;Heidelberg;Pforzheim;Offenburg;Konstanz;Baden-Baden;Lörrach;Rastatt"},
+    {"BAY", "München;Nürnberg;Augsburg;Regensburg;Ingolstadt;Würzburg;Erlangen;Fürth;Bamberg;Passau;Rosenheim"},
+    {"BER", "Berlin-Mitte;Spandau;Köpenick;Pankow;Neukölln;Charlottenburg;Reinickendorf;Lichtenberg;Steglitz"},
+    {"BRA", "Potsdam;Cottbus;Brandenburg;Oranienburg;Eberswalde;Falkensee;Bernau;Luckenwalde;Schwedt"},
+    {"BRE", "Bremen;Bremerhaven;Vegesack;Hemelingen;Huchting;Findorff"},
+    {"HAM", "Hamburg;Altona;Harburg;Bergedorf;Wandsbek;Eimsbüttel;Barmbek;Blankenese"},
+    {"HES", "Frankfurt;Wiesbaden;Kassel;Darmstadt;Offenbach;Gießen;Marburg;Fulda;Hanau;Rüsselsheim"},
+    {"MVP", "Rostock;Schwerin;Greifswald;Stralsund;Neubrandenburg;Wismar;Güstrow;Waren"},
+    {"NDS", "Hannover;Braunschweig;Osnabrück;Oldenburg;Göttingen;Wolfsburg;Hildesheim;Celle;Lüneburg"},
+    {"NRW", "Köln;Düsseldorf;Dortmund;Essen;Duisburg;Bochum;Wuppertal;Bielefeld;Bonn;Münster;Aachen"},
+    {"RLP", "Mainz;Ludwigshafen;Koblenz;Trier;Kaiserslautern;Worms;Speyer;Neuwied;Landau"},
+    {"SAA", "Saarbrücken;Neunkirchen;Homburg;Völklingen;Saarlouis;Merzig;St. Wendel;Dillingen"},
+    {"SAC", "Leipzig;Dresden;Chemnitz;Zwickau;Plauen;Görlitz;Freiberg;Bautzen;Pirna;Riesa"},
+    {"SAN", "Magdeburg;Halle;Dessau;Wittenberg;Stendal;Halberstadt;Bernburg;Merseburg;Naumburg"},
+    {"SHO", "Kiel;Lübeck;Flensburg;Neumünster;Norderstedt;Elmshorn;Pinneberg;Itzehoe;Husum"},
+    {"THU", "Erfurt;Jena;Gera;Weimar;Gotha;Nordhausen;Eisenach;Suhl;Ilmenau"},
+    {"WUE", "Stuttgart;Ulm;Heilbronn;Reutlingen;Esslingen;Ludwigsburg;Tübingen;Böblingen;Göppingen"},
 };
 
 template<size_t N> QString ziehe(Zufall &z, const char *const (&liste)[N])
@@ -179,7 +177,7 @@ QVector<Klasse> klassen_lesen()
     for (int ak = 0; ak < int(std::size(kAltersklassen)); ++ak) {
         auto q
             = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and TPTAB = ? and TPKEY = ?"),
-                           { QStringLiteral("Gewichtsklassen"), QString::fromUtf8(kAltersklassen[ak].tabelle) });
+                           {QStringLiteral("Gewichtsklassen"), QString::fromUtf8(kAltersklassen[ak].tabelle)});
         if (!q || !q->next())
             return {};
         const QVector<GewichtsklasseVorlage> vorlagen = gewichtsklassen_zerlegen(q->value(0).toString());
@@ -214,7 +212,7 @@ QVector<Klasse> klassen_lesen()
 QVector<int> verteilung(Zufall &z, const QVector<Klasse> &klassen, int teilnehmer)
 {
     const int k = int(klassen.size());
-    QVector<int> klein { 1, 2, 3, 1, 2, 3 };
+    QVector<int> klein {1, 2, 3, 1, 2, 3};
     auto summe = [](const QVector<int> &v) {
         int s = 0;
         for (int x : v)
@@ -264,7 +262,7 @@ QVector<Club> vereine_planen(Zufall &z)
         if (vorhanden.contains(QString::fromUtf8(o.verband)))
             verbaende.append(&o);
     // A changed lookup table still gets clubs, without a federation then.
-    static const Orte ohneVerband { "", "Musterstadt;Beispielhausen;Demodorf;Probstadt;Testingen;Übungsfeld" };
+    static const Orte ohneVerband {"", "Musterstadt;Beispielhausen;Demodorf;Probstadt;Testingen;Übungsfeld"};
     if (verbaende.isEmpty())
         verbaende.append(&ohneVerband);
 
@@ -385,18 +383,18 @@ int schreiben(Zufall &z, const QVector<Klasse> &klassen, int teilnehmer, int &wk
                 QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STJG, STLOS, "
                                "STGEWN, STPLTZ, STSETZ, STTEXT, STSORT, STSTAT) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0)"),
-                { wk, stnr, sql_bindwert(QString::fromUtf8(a.name), QStringLiteral("T")),
-                  sql_bindwert(kl.gewk, QStringLiteral("T")), sql_bindwert(name, QStringLiteral("T")),
-                  sql_bindwert(vorname, QStringLiteral("T")), jg, c.los, gewicht, leer, leer }))
+                {wk, stnr, sql_bindwert(QString::fromUtf8(a.name), QStringLiteral("T")),
+                 sql_bindwert(kl.gewk, QStringLiteral("T")), sql_bindwert(name, QStringLiteral("T")),
+                 sql_bindwert(vorname, QStringLiteral("T")), jg, c.los, gewicht, leer, leer}))
             return 19902;
     }
 
     // Registered and present as after the weigh-in, with their entry fee.
     for (const Club &c : std::as_const(clubs))
-        if (!dm().Execute_SQL(QStringLiteral("update vereine set VEORT = ?, VEMLDG = ?, VEANZA = ?, VESGLD = ? "
-                                             "where VEWKNR = ? and VELOS = ?"),
-                              { sql_bindwert(c.ort, QStringLiteral("T")), c.teilnehmer, c.teilnehmer,
-                                c.teilnehmer * 1200, wk, c.los }))
+        if (!dm().Execute_SQL(
+                QStringLiteral("update vereine set VEORT = ?, VEMLDG = ?, VEANZA = ?, VESGLD = ? "
+                               "where VEWKNR = ? and VELOS = ?"),
+                {sql_bindwert(c.ort, QStringLiteral("T")), c.teilnehmer, c.teilnehmer, c.teilnehmer * 1200, wk, c.los}))
             return 19902;
     return 0;
 }

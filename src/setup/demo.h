@@ -9,8 +9,7 @@
 
 #include <optional>
 
-namespace obi
-{
+namespace obi {
 
 struct DemoVorgaben {
     int teilnehmer = 300;

@@ -26,7 +26,7 @@ bool gewk_vorhanden(int wk, const QString &ak, const QString &gewk)
     return dm().anzahl_Saetze(QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? "
                                              "and GKGEWK = ?"),
                               {wk, gespeichert(ak), gespeichert(gewk)})
-           > 0;
+        > 0;
 }
 
 int hoechste_sortierung(int wk, const QString &ak)
@@ -183,10 +183,10 @@ std::optional<QString> gewk_anlegen(int wk, const QString &ak, const QString &na
         zeige_meldung(31036);
         return std::nullopt;
     }
-    const bool ok =
-        dm().Execute_SQL(QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSTAT, GKSORT, GKGEWN) "
-                                        "values (?, ?, ?, 0, ?, ?)"),
-                         {wk, akid, gewk, hoechste_sortierung(wk, akid) + 1, kGewichtZusatzklasse})
+    const bool ok
+        = dm().Execute_SQL(QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSTAT, GKSORT, GKGEWN) "
+                                          "values (?, ?, ?, 0, ?, ?)"),
+                           {wk, akid, gewk, hoechste_sortierung(wk, akid) + 1, kGewichtZusatzklasse})
         && umsetzen_in_transaktion(wk, akid, gespeichert(von), gewk, stnrs) && t.commit();
     if (!ok) {
         t.rollback();
@@ -214,11 +214,10 @@ bool einteilung_verwerfen(int wk, const QString &ak)
         {wk, akid, kSortZusatzklassen});
     // The lists of the removed classes go with them, so a class created later
     // under the same name does not inherit their bouts.
-    const QString zusatzklassen =
-        QStringLiteral("(select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and GKSORT >= ?)");
-    const QVariantList werte{wk, akid, wk, akid, kSortZusatzklassen};
-    const bool ok =
-        t.aktiv() && basis.isValid() && !basis.isNull()
+    const QString zusatzklassen
+        = QStringLiteral("(select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and GKSORT >= ?)");
+    const QVariantList werte {wk, akid, wk, akid, kSortZusatzklassen};
+    const bool ok = t.aktiv() && basis.isValid() && !basis.isNull()
         && dm().Execute_SQL(QStringLiteral("delete from wk_protokoll where WPWKNR = ? and WPAKID = ? and WPGEWK in ")
                                 + zusatzklassen,
                             werte)
@@ -227,8 +226,9 @@ bool einteilung_verwerfen(int wk, const QString &ak)
                             werte)
         && dm().Execute_SQL(QStringLiteral("delete from gew_klassen where GKWKNR = ? and GKAKID = ? and GKSORT >= ?"),
                             {wk, akid, kSortZusatzklassen})
-        && dm().Execute_SQL(QStringLiteral("update starter set STGEWK = ?, STPLTZ = '' where STWKNR = ? and STAKID = ?"),
-                            {basis.toString(), wk, akid})
+        && dm().Execute_SQL(
+            QStringLiteral("update starter set STGEWK = ?, STPLTZ = '' where STWKNR = ? and STAKID = ?"),
+            {basis.toString(), wk, akid})
         && t.commit();
     if (!ok) {
         t.rollback();
@@ -245,9 +245,9 @@ std::optional<QStringList> ungueltige_gewichtsklassen(int wk, const QString &ak)
     // Only the classes of this age class count: a name that exists in another
     // age class is still invalid here.
     return dm().textspalte(QStringLiteral("select distinct STGEWK from starter where STWKNR = ? and STAKID = ? "
-                                         "and STGEWK not in (select GKGEWK from gew_klassen "
-                                         "where GKWKNR = ? and GKAKID = ?) order by STGEWK"),
-                          {wk, gespeichert(ak), wk, gespeichert(ak)});
+                                          "and STGEWK not in (select GKGEWK from gew_klassen "
+                                          "where GKWKNR = ? and GKAKID = ?) order by STGEWK"),
+                           {wk, gespeichert(ak), wk, gespeichert(ak)});
 }
 
 int anzahl_starter_gewk(int wk, const QString &ak, const QString &gewk)
@@ -263,7 +263,7 @@ GewkPruefung pruefe_gewklasse(int wk, const QString &ak, const QString &text)
     r.filter = gross_schreiben(gespeichert(text));
     const QString akid = gespeichert(ak);
     const QString basis = QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and ")
-                          + dm().sql_gross(QStringLiteral("GKGEWK"));
+        + dm().sql_gross(QStringLiteral("GKGEWK"));
     QStringList treffer;
     const auto lesen = [&](const QString &bedingung, const QString &wert) {
         treffer.clear();
@@ -300,10 +300,10 @@ int umsetzen_gewklasse(int wk, const QString &ak, const QString &alt, const QStr
         return -1;
     }
     const bool ok = t.aktiv()
-                    && dm().Execute_SQL(QStringLiteral("update starter set STGEWK = ? where STWKNR = ? and STAKID = ? "
-                                                       "and STGEWK = ?"),
-                                        {gespeichert(neu), wk, akid, alt})
-                    && t.commit();
+        && dm().Execute_SQL(QStringLiteral("update starter set STGEWK = ? where STWKNR = ? and STAKID = ? "
+                                           "and STGEWK = ?"),
+                            {gespeichert(neu), wk, akid, alt})
+        && t.commit();
     if (!ok) {
         t.rollback();
         zeige_meldung(19902);

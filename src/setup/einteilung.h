@@ -50,8 +50,7 @@ bool einteilung_moeglich(int wk, const QString &ak);
 // age class, all or none. Refused with 31037 when von equals nach or von is
 // empty, with 31003 when nach is no class of the age class; 19902 on a
 // database error. Any number of participants may be moved at once.
-bool starter_umsetzen(int wk, const QString &ak, const QString &von, const QString &nach,
-                      const QVector<int> &stnrs);
+bool starter_umsetzen(int wk, const QString &ak, const QString &von, const QString &nach, const QVector<int> &stnrs);
 
 // ---- New class -----------------------------------------------------------
 // "-47Kg" for a heaviest weight of 47,8 kg: the integer nearest to

@@ -31,7 +31,7 @@ void filter_anhaengen(QString &sql, QVariantList &werte, const QString &spalte, 
 std::optional<QVector<AltersklasseZeile>> altersklassen_auswahl(int wk, const QString &filter)
 {
     QString sql = QStringLiteral("select AKAKID, AKGEWT, AKJGMI, AKJGMA, AKTEXT from klassen where AKWKNR = ?");
-    QVariantList werte{wk};
+    QVariantList werte {wk};
     filter_anhaengen(sql, werte, QStringLiteral("AKAKID"), filter);
     sql += QStringLiteral(" order by AKAKID");
     auto q = dm().abfrage(sql, werte);
@@ -53,7 +53,7 @@ std::optional<QVector<AltersklasseZeile>> altersklassen_auswahl(int wk, const QS
 std::optional<QStringList> gewichtsklassen_auswahl(int wk, const QString &altersklasse, const QString &filter)
 {
     QString sql = QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ?");
-    QVariantList werte{wk, sql_bindwert(altersklasse, QStringLiteral("T"))};
+    QVariantList werte {wk, sql_bindwert(altersklasse, QStringLiteral("T"))};
     filter_anhaengen(sql, werte, QStringLiteral("GKGEWK"), filter);
     sql += QStringLiteral(" order by GKSORT, GKGEWK");
     return dm().textspalte(sql, werte);

@@ -112,7 +112,7 @@ VereinEingabe verein_eingabe(const Verein &v)
 
 VereinEingabe verein_neu_eingabe()
 {
-    return verein_eingabe(Verein{});
+    return verein_eingabe(Verein {});
 }
 
 QString verein_feldcode(const QString &objektname)
@@ -123,7 +123,9 @@ QString verein_feldcode(const QString &objektname)
 VereinErgebnis verein_pruefen(VereinEingabe &e, const QString &code, bool neu, int wk)
 {
     const bool alle = code == QStringLiteral("*");
-    auto gilt = [&](const char *c) { return alle || code == QLatin1String(c); };
+    auto gilt = [&](const char *c) {
+        return alle || code == QLatin1String(c);
+    };
 
     if (gilt("LOS")) {
         const QString los = QStringLiteral("LOS");
@@ -186,7 +188,7 @@ QString verein_suchtext(const QString &text)
 std::optional<QVector<Verein>> vereine_lesen(int wk, const QString &suchName, const QString &suchVerband)
 {
     QString sql = QStringLiteral("select ") + kSpalten + QStringLiteral(" from vereine where VEWKNR = ?");
-    QVariantList werte{wk};
+    QVariantList werte {wk};
     const QString name = verein_suchtext(suchName);
     const QString verband = verein_suchtext(suchVerband);
     // Stored texts are masked, so the search text is masked the same way.
@@ -235,7 +237,7 @@ VereinErgebnis verein_speichern(VereinEingabe &e, bool neu, int wk)
     startgeld_lesen(e.startgeld, cent);
     const QString art = QStringLiteral("T");
     const QString zahl = QStringLiteral("I");
-    const SqlFelder felder{
+    const SqlFelder felder {
         {QStringLiteral("VENAME"), art, e.name},
         {QStringLiteral("VEVERB"), art, e.verband},
         {QStringLiteral("VEMLDG"), zahl, e.gemeldet},
@@ -313,7 +315,7 @@ int neues_los(int wk, const QString &verband)
 {
     const QString verb = trim_rechts(verband);
     QString sql = QStringLiteral("select max(VELOS) as max_los from vereine where VEWKNR = ?");
-    QVariantList werte{wk};
+    QVariantList werte {wk};
     if (!verb.isEmpty()) {
         sql += QStringLiteral(" and VEVERB = ?");
         werte << sql_bindwert(verb, QStringLiteral("T"));

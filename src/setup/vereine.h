@@ -68,8 +68,7 @@ VereinErgebnis verein_pruefen(VereinEingabe &e, const QString &code, bool neu, i
 QString verein_suchtext(const QString &text);
 // Clubs of the tournament by lot number; the search texts match anywhere in
 // name or federation. Empty optional on a read error.
-std::optional<QVector<Verein>> vereine_lesen(int wk, const QString &suchName = {},
-                                             const QString &suchVerband = {});
+std::optional<QVector<Verein>> vereine_lesen(int wk, const QString &suchName = {}, const QString &suchVerband = {});
 // The club with this lot number, if there is one.
 std::optional<Verein> verein_lesen(int wk, int los);
 

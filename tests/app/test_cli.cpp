@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 using namespace obi;
-using obi::test::ObiTest;
 using obi::test::cli_lauf;
+using obi::test::ObiTest;
 using Lauf = obi::test::CliLauf;
 
 namespace {
@@ -51,10 +51,11 @@ TEST_F(ObiTest, CliConfigWirdGelesen)
 // The rules every verb reads its options with, and what a wrong call prints.
 TEST_F(ObiTest, CliOptionenNachRegeln)
 {
-    const auto t = [](const char *text) { return QString::fromUtf8(text); };
-    const CliRegeln regeln{ .optionen = { t("tournament"), t("seed") },
-                            .schalter = { t("new") },
-                            .pflicht = { t("tournament") } };
+    const auto t = [](const char *text) {
+        return QString::fromUtf8(text);
+    };
+    const CliRegeln regeln {
+        .optionen = {t("tournament"), t("seed")}, .schalter = {t("new")}, .pflicht = {t("tournament")}};
     const QString aufruf = t("Aufruf: obitrack-cli verb --tournament NUMMER\n");
     struct Fall {
         QStringList args;
@@ -62,18 +63,18 @@ TEST_F(ObiTest, CliOptionenNachRegeln)
         QString err;
     };
     const Fall faelle[] = {
-        { { t("--tournament"), t("1") }, true, {} },
-        { { t("--tournament=1"), t("--new"), t("--seed"), t("5") }, true, {} },
-        { {}, false, aufruf },
-        { { t("--seed"), t("5") }, false, aufruf },
-        { { t("--tournament"), t("1"), t("--club"), t("2") }, false, aufruf },
-        { { t("--tournament"), t("1"), t("wort") }, false, aufruf },
-        { { t("--tournament"), t("1"), t("--seed") }, false, t("Option --seed braucht einen Wert\n") + aufruf },
+        {{t("--tournament"), t("1")}, true, {}},
+        {{t("--tournament=1"), t("--new"), t("--seed"), t("5")}, true, {}},
+        {{}, false, aufruf},
+        {{t("--seed"), t("5")}, false, aufruf},
+        {{t("--tournament"), t("1"), t("--club"), t("2")}, false, aufruf},
+        {{t("--tournament"), t("1"), t("wort")}, false, aufruf},
+        {{t("--tournament"), t("1"), t("--seed")}, false, t("Option --seed braucht einen Wert\n") + aufruf},
     };
     for (const Fall &f : faelle) {
         QString out, err;
         QTextStream o(&out), e(&err);
-        CliKontext ctx{ o, e };
+        CliKontext ctx {o, e};
         CliOptionen gelesen;
         EXPECT_EQ(cli_optionen_lesen(ctx, f.args, t("verb --tournament NUMMER"), regeln, gelesen), f.ok)
             << f.args.join(u' ').toStdString();
@@ -86,10 +87,10 @@ TEST_F(ObiTest, CliZahlenUndStartwert)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    CliKontext ctx{ o, e };
+    CliKontext ctx {o, e};
     EXPECT_EQ(cli_wettkampfnummer(ctx, QStringLiteral("2147483647")), 2147483647);
     EXPECT_TRUE(err.isEmpty());
-    for (const char *falsch : { "0", "-1", "x", "", "2147483648" }) {
+    for (const char *falsch : {"0", "-1", "x", "", "2147483648"}) {
         err.clear();
         EXPECT_FALSE(cli_wettkampfnummer(ctx, QString::fromLatin1(falsch))) << falsch;
         EXPECT_EQ(err, QStringLiteral("Keine gültige Wettkampfnummer: ") + QString::fromLatin1(falsch) + u'\n');
@@ -101,11 +102,11 @@ TEST_F(ObiTest, CliZahlenUndStartwert)
     EXPECT_EQ(cli_startwert(ctx, QStringLiteral("0")), 0u);
     EXPECT_EQ(cli_startwert(ctx, QStringLiteral("4294967295")), 4294967295u);
     EXPECT_TRUE(err.isEmpty());
-    for (const char *falsch : { "-1", "4294967296", "x" }) {
+    for (const char *falsch : {"-1", "4294967296", "x"}) {
         err.clear();
         EXPECT_FALSE(cli_startwert(ctx, QString::fromLatin1(falsch))) << falsch;
-        EXPECT_EQ(err, QStringLiteral("Kein gültiger Startwert (0 bis 4294967295): ") + QString::fromLatin1(falsch)
-                           + u'\n');
+        EXPECT_EQ(err,
+                  QStringLiteral("Kein gültiger Startwert (0 bis 4294967295): ") + QString::fromLatin1(falsch) + u'\n');
     }
     EXPECT_TRUE(out.isEmpty());
 }

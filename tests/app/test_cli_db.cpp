@@ -113,9 +113,10 @@ TEST_P(CliDb, CheckAendertNichtsUndUpgradeAktualisiert)
 
     Lauf upgrade = db(ini, "upgrade");
     EXPECT_EQ(upgrade.rc, 0) << upgrade.err.toStdString();
-    EXPECT_EQ(upgrade.out, QString::fromUtf8("Datenbank-Modifikationen werden durchgeführt\n\n"
-                                             "Update auf DB-Version 5.3.0.1\n\n"
-                                             "Datenbank-Modifikationen erfolgreich beendet\n"));
+    EXPECT_EQ(upgrade.out,
+              QString::fromUtf8("Datenbank-Modifikationen werden durchgeführt\n\n"
+                                "Update auf DB-Version 5.3.0.1\n\n"
+                                "Datenbank-Modifikationen erfolgreich beendet\n"));
     EXPECT_EQ(version(), 5301);
     EXPECT_EQ(datenmodul().anzahl_Saetze(QStringLiteral("select * from tabpos where TPTAB = 'Matten'")), 3);
 

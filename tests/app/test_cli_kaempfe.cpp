@@ -6,8 +6,7 @@ using namespace obi;
 using obi::test::CliTest;
 using Lauf = obi::test::CliLauf;
 
-namespace
-{
+namespace {
 
 QString s(const char *t)
 {
@@ -18,7 +17,9 @@ QString s(const char *t)
 // participants (round robin of six bouts) and "-66" with nine (double KO).
 void turnier_anlegen(Tdm &db)
 {
-    auto ok = [&](const QString &sql, const QVariantList &werte = {}) { ASSERT_TRUE(db.Execute_SQL(sql, werte)) << sql.toStdString(); };
+    auto ok = [&](const QString &sql, const QVariantList &werte = {}) {
+        ASSERT_TRUE(db.Execute_SQL(sql, werte)) << sql.toStdString();
+    };
     ok(s("insert into wettkampf (WKWKNR, WKBEZ) values (1, 'Test')"));
     ok(s("insert into klassen (AKWKNR, AKAKID, AKKATI) values (1, 'U18', 180)"));
     ok(s("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSORT) values (1, 'U18', '-60', 1)"));
@@ -28,8 +29,8 @@ void turnier_anlegen(Tdm &db)
     for (int i = 1; i <= 13; ++i)
         ok(s("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, STSORT, STPLTZ, "
              "STSTAT) values (1, ?, 'U18', ?, ?, 'Vor', ?, 0, ?, '', 0)"),
-           { i, i <= 4 ? s("-60") : s("-66"), QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')), 1 + i % 2,
-             (i * 7) % 13 });
+           {i, i <= 4 ? s("-60") : s("-66"), QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')), 1 + i % 2,
+            (i * 7) % 13});
 }
 
 class CliKaempfe : public CliTest
@@ -45,16 +46,16 @@ protected:
 
     static QStringList klasse(const char *gk = "-60")
     {
-        return { s("--tournament"), s("1"), s("--age-class"), s("U18"), s("--weight-class"), s(gk) };
+        return {s("--tournament"), s("1"), s("--age-class"), s("U18"), s("--weight-class"), s(gk)};
     }
     void listen(const QString &ini = {})
     {
-        const Lauf l = cli({ s("lists"), s("generate"), s("--tournament"), s("1") }, ini);
+        const Lauf l = cli({s("lists"), s("generate"), s("--tournament"), s("1")}, ini);
         ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     }
     QStringList kaempfe(const char *gk = "-60", bool namen = false)
     {
-        QStringList args = QStringList{ s("bouts") } + klasse(gk);
+        QStringList args = QStringList {s("bouts")} + klasse(gk);
         if (namen)
             args << s("--names");
         const Lauf l = cli(args);
@@ -64,15 +65,15 @@ protected:
     Lauf ergebnis(int bout, const char *sieger, const char *wertung = "07", const char *zeit = "2:31",
                   QStringList zusatz = {})
     {
-        return cli(QStringList{ s("result") } + klasse()
-                   + QStringList{ s("--bout"), QString::number(bout), s("--winner"), s(sieger), s("--score"),
-                                  s(wertung), s("--time"), s(zeit) }
+        return cli(QStringList {s("result")} + klasse()
+                   + QStringList {s("--bout"), QString::number(bout), s("--winner"), s(sieger), s("--score"),
+                                  s(wertung), s("--time"), s(zeit)}
                    + zusatz);
     }
     int status(int pos)
     {
         return datenmodul()
-            .einzelwert(s("select WLSTAT from wk_liste where WLWKNR = 1 and WLGEWK = '-60' and WLLPOS = ?"), { pos })
+            .einzelwert(s("select WLSTAT from wk_liste where WLWKNR = 1 and WLGEWK = '-60' and WLLPOS = ?"), {pos})
             .toInt();
     }
 };
@@ -106,15 +107,16 @@ TEST_P(CliKaempfe, KaempfeInKampfreihenfolge)
 
 TEST_P(CliKaempfe, KaempfeFehler)
 {
-    EXPECT_EQ(cli({ s("bouts"), s("--tournament"), s("1"), s("--age-class"), s("U18") }).rc, 2);
-    EXPECT_EQ(cli(QStringList{ s("bouts") } + klasse() + QStringList{ s("--unbekannt"), s("1") }).rc, 2);
-    EXPECT_EQ(cli({ s("bouts"), s("--tournament"), s("x"), s("--age-class"), s("U18"), s("--weight-class"), s("-60") }).rc,
-              2);
+    EXPECT_EQ(cli({s("bouts"), s("--tournament"), s("1"), s("--age-class"), s("U18")}).rc, 2);
+    EXPECT_EQ(cli(QStringList {s("bouts")} + klasse() + QStringList {s("--unbekannt"), s("1")}).rc, 2);
+    EXPECT_EQ(
+        cli({s("bouts"), s("--tournament"), s("x"), s("--age-class"), s("U18"), s("--weight-class"), s("-60")}).rc, 2);
     // No list yet.
-    const Lauf l = cli(QStringList{ s("bouts") } + klasse());
+    const Lauf l = cli(QStringList {s("bouts")} + klasse());
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.err.contains(s("Keine Wettkampfliste erstellt"))) << l.err.toStdString();
-    const Lauf w = cli({ s("bouts"), s("--tournament"), s("9"), s("--age-class"), s("U18"), s("--weight-class"), s("-60") });
+    const Lauf w
+        = cli({s("bouts"), s("--tournament"), s("9"), s("--age-class"), s("U18"), s("--weight-class"), s("-60")});
     EXPECT_EQ(w.rc, 1);
     EXPECT_TRUE(w.err.contains(s("nicht gefunden")));
 }
@@ -124,10 +126,9 @@ TEST_P(CliKaempfe, ErgebnisSpeichern)
     listen();
     const QStringList f = kaempfe().first().split(u';');
     const int pos = f[0].toInt();
-    const Lauf l = ergebnis(pos, "weiss", "07", "2:31", { s("--remark"), s("Haltegriff") });
+    const Lauf l = ergebnis(pos, "weiss", "07", "2:31", {s("--remark"), s("Haltegriff")});
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
-    const QString erwartet =
-        QStringLiteral("%1;%2;%3;%3;entschieden;07;2:31;Haltegriff").arg(f[0], f[1], f[2]);
+    const QString erwartet = QStringLiteral("%1;%2;%3;%3;entschieden;07;2:31;Haltegriff").arg(f[0], f[1], f[2]);
     EXPECT_EQ(l.out.trimmed(), erwartet);
     EXPECT_TRUE(kaempfe().contains(erwartet));
 }
@@ -141,13 +142,13 @@ TEST_P(CliKaempfe, ErgebnisFehlerAendernNichts)
         int rc;
         const char *text;
     } const faelle[] = {
-        { "rot", "07", "2:31", 2, "blau oder weiss" },
-        { "Blau", "07", "2:31", 2, "blau oder weiss" },
-        { "blau", "07", "231", 2, "m:ss" },
-        { "blau", "07", "2:61", 2, "m:ss" },
-        { "blau", "07", "2:3", 2, "m:ss" },
-        { "blau", "07", "a:bc", 2, "m:ss" },
-        { "blau", " ", "2:31", 2, "Wertung" },
+        {"rot", "07", "2:31", 2, "blau oder weiss"},
+        {"Blau", "07", "2:31", 2, "blau oder weiss"},
+        {"blau", "07", "231", 2, "m:ss"},
+        {"blau", "07", "2:61", 2, "m:ss"},
+        {"blau", "07", "2:3", 2, "m:ss"},
+        {"blau", "07", "a:bc", 2, "m:ss"},
+        {"blau", " ", "2:31", 2, "Wertung"},
     };
     for (const auto &f : faelle) {
         const Lauf l = ergebnis(pos, f.sieger, f.wertung, f.zeit);
@@ -158,7 +159,7 @@ TEST_P(CliKaempfe, ErgebnisFehlerAendernNichts)
     const Lauf fehlt = ergebnis(999, "blau");
     EXPECT_EQ(fehlt.rc, 1);
     EXPECT_TRUE(fehlt.err.contains(s("gibt es"))) << fehlt.err.toStdString();
-    EXPECT_EQ(cli(QStringList{ s("result") } + klasse() + QStringList{ s("--bout"), QString::number(pos) }).rc, 2);
+    EXPECT_EQ(cli(QStringList {s("result")} + klasse() + QStringList {s("--bout"), QString::number(pos)}).rc, 2);
 
     // A decided bout is not pending any more.
     ASSERT_EQ(ergebnis(pos, "blau").rc, 0);
@@ -173,9 +174,9 @@ TEST_P(CliKaempfe, AnnullierenNurMitYes)
     listen();
     const QStringList f = kaempfe().first().split(u';');
     const int pos = f[0].toInt();
-    const QStringList args = QStringList{ s("annul") } + klasse() + QStringList{ s("--bout"), f[0] };
+    const QStringList args = QStringList {s("annul")} + klasse() + QStringList {s("--bout"), f[0]};
     // Not decided yet.
-    const Lauf offen = cli(args + QStringList{ s("--yes") });
+    const Lauf offen = cli(args + QStringList {s("--yes")});
     EXPECT_EQ(offen.rc, 1);
     EXPECT_TRUE(offen.err.contains(s("nicht entschieden"))) << offen.err.toStdString();
 
@@ -185,28 +186,28 @@ TEST_P(CliKaempfe, AnnullierenNurMitYes)
     EXPECT_TRUE(ohne.err.contains(s("--yes fehlt"))) << ohne.err.toStdString();
     EXPECT_EQ(status(pos), 5);
 
-    const Lauf mit = cli(args + QStringList{ s("--yes") });
+    const Lauf mit = cli(args + QStringList {s("--yes")});
     ASSERT_EQ(mit.rc, 0) << mit.err.toStdString();
     EXPECT_EQ(mit.out.trimmed(), QStringLiteral("%1;%2;%3;-1;anstehend;;;").arg(f[0], f[1], f[2]));
     EXPECT_EQ(status(pos), 1);
-    EXPECT_EQ(cli(QStringList{ s("annul") } + klasse() + QStringList{ s("--bout"), s("0"), s("--yes") }).rc, 2);
+    EXPECT_EQ(cli(QStringList {s("annul")} + klasse() + QStringList {s("--bout"), s("0"), s("--yes")}).rc, 2);
 }
 
 TEST_P(CliKaempfe, SimulierenUndPlaetze)
 {
     listen();
-    const Lauf leer = cli({ s("places"), s("--tournament"), s("1") });
+    const Lauf leer = cli({s("places"), s("--tournament"), s("1")});
     EXPECT_EQ(leer.rc, 0);
     EXPECT_TRUE(leer.out.isEmpty());
 
-    const Lauf sim = cli({ s("simulate"), s("--tournament"), s("1"), s("--seed"), s("3") });
+    const Lauf sim = cli({s("simulate"), s("--tournament"), s("1"), s("--seed"), s("3")});
     ASSERT_EQ(sim.rc, 0) << sim.err.toStdString();
     EXPECT_GT(sim.out.trimmed().toInt(), 6);
     EXPECT_TRUE(sim.err.isEmpty()) << sim.err.toStdString();
-    for (const char *gk : { "-60", "-66" })
+    for (const char *gk : {"-60", "-66"})
         EXPECT_FALSE(kaempfe(gk).join(u'\n').contains(s(";anstehend;")));
 
-    const Lauf p = cli({ s("places"), s("--tournament"), s("1") });
+    const Lauf p = cli({s("places"), s("--tournament"), s("1")});
     ASSERT_EQ(p.rc, 0) << p.err.toStdString();
     QStringList plaetze;
     for (const QString &zeile : p.out.split(u'\n', Qt::SkipEmptyParts)) {
@@ -216,18 +217,18 @@ TEST_P(CliKaempfe, SimulierenUndPlaetze)
         plaetze << f[1] + u' ' + f[2];
     }
     // Classes by their sort order, places in rank order.
-    EXPECT_EQ(plaetze, (QStringList{ s("-60 1."), s("-60 2."), s("-60 3."), s("-60 4."), s("-66 1."), s("-66 2."),
-                                     s("-66 3.1"), s("-66 3.2"), s("-66 5.1"), s("-66 5.2"), s("-66 7.1"),
-                                     s("-66 7.2") }));
-    const Lauf nur = cli({ s("places"), s("--tournament"), s("1"), s("--age-class"), s("U18"), s("--weight-class"),
-                           s("-66") });
+    EXPECT_EQ(plaetze,
+              (QStringList {s("-60 1."), s("-60 2."), s("-60 3."), s("-60 4."), s("-66 1."), s("-66 2."), s("-66 3.1"),
+                            s("-66 3.2"), s("-66 5.1"), s("-66 5.2"), s("-66 7.1"), s("-66 7.2")}));
+    const Lauf nur
+        = cli({s("places"), s("--tournament"), s("1"), s("--age-class"), s("U18"), s("--weight-class"), s("-66")});
     EXPECT_EQ(nur.out.count(u'\n'), 8);
 
     // Nothing left to play.
-    const Lauf nochmal = cli({ s("simulate"), s("--tournament"), s("1") });
+    const Lauf nochmal = cli({s("simulate"), s("--tournament"), s("1")});
     EXPECT_EQ(nochmal.out, s("0\n"));
-    EXPECT_EQ(cli({ s("simulate"), s("--tournament"), s("1"), s("--seed"), s("-1") }).rc, 2);
-    EXPECT_EQ(cli({ s("simulate"), s("--tournament"), s("7") }).rc, 1);
+    EXPECT_EQ(cli({s("simulate"), s("--tournament"), s("1"), s("--seed"), s("-1")}).rc, 2);
+    EXPECT_EQ(cli({s("simulate"), s("--tournament"), s("7")}).rc, 1);
 }
 
 TEST_P(CliKaempfe, GleicherStartwertGleichePlaetze)
@@ -241,9 +242,9 @@ TEST_P(CliKaempfe, GleicherStartwertGleichePlaetze)
     listen(ini2);
 
     QStringList ausgaben;
-    for (const QString &ini : { QString(), ini2 }) {
-        ASSERT_EQ(cli({ s("simulate"), s("--tournament"), s("1"), s("--seed"), s("42") }, ini).rc, 0);
-        const Lauf p = cli({ s("places"), s("--tournament"), s("1") }, ini);
+    for (const QString &ini : {QString(), ini2}) {
+        ASSERT_EQ(cli({s("simulate"), s("--tournament"), s("1"), s("--seed"), s("42")}, ini).rc, 0);
+        const Lauf p = cli({s("places"), s("--tournament"), s("1")}, ini);
         ASSERT_EQ(p.rc, 0);
         ausgaben << p.out;
     }

@@ -6,8 +6,7 @@ using namespace obi;
 using obi::test::CliTest;
 using Lauf = obi::test::CliLauf;
 
-namespace
-{
+namespace {
 
 class CliStreichung : public CliTest
 {
@@ -21,13 +20,13 @@ protected:
     }
     Lauf streichen(const QString &stnr, const QString &code)
     {
-        return cli({ QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"),
-                     QStringLiteral("--start-number"), stnr, QStringLiteral("--code"), code });
+        return cli({QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"),
+                    QStringLiteral("--start-number"), stnr, QStringLiteral("--code"), code});
     }
     int status(int stnr)
     {
         return datenmodul()
-            .einzelwert(QStringLiteral("select STSTAT from starter where STWKNR = 1 and STSTNR = ?"), { stnr })
+            .einzelwert(QStringLiteral("select STSTAT from starter where STWKNR = 1 and STSTNR = ?"), {stnr})
             .toInt();
     }
     int entschieden()
@@ -58,7 +57,8 @@ TEST_P(CliStreichung, StreichtUndEntscheidetKaempfe)
 
 TEST_P(CliStreichung, ZurueckAufNull)
 {
-    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("update starter set STSTAT = 12 where STWKNR = 1 and STSTNR = 3")));
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("update starter set STSTAT = 12 where STWKNR = 1 and STSTNR = 3")));
     const Lauf l = streichen(QStringLiteral("3"), QStringLiteral("0"));
     EXPECT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_EQ(l.out, QStringLiteral("3;BRAUN;Tim;U18;-60;0;Aktiv;0\n"));
@@ -74,10 +74,10 @@ TEST_P(CliStreichung, AbgelehntOhneAenderung)
         const char *meldung;
     };
     const Fall faelle[] = {
-        { "2", "13", "Eingabe ungültig (21005)" },
-        { "4", "11", "(31054)" },
-        { "99", "11", "Judoka nicht gefunden (3014)" },
-        { "5", "11", "(3014)" }, // no club row
+        {"2", "13", "Eingabe ungültig (21005)"},
+        {"4", "11", "(31054)"},
+        {"99", "11", "Judoka nicht gefunden (3014)"},
+        {"5", "11", "(3014)"}, // no club row
     };
     for (const Fall &f : faelle) {
         const Lauf l = streichen(QString::fromLatin1(f.stnr), QString::fromLatin1(f.code));
@@ -92,16 +92,16 @@ TEST_P(CliStreichung, AbgelehntOhneAenderung)
 TEST_P(CliStreichung, FalscherAufruf)
 {
     const QList<QStringList> aufrufe = {
-        { QStringLiteral("withdraw") },
-        { QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"), QStringLiteral("--start-number"),
-          QStringLiteral("1") },
-        { QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("x"), QStringLiteral("--start-number"),
-          QStringLiteral("1"), QStringLiteral("--code"), QStringLiteral("11") },
-        { QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"), QStringLiteral("--start-number"),
-          QStringLiteral("0"), QStringLiteral("--code"), QStringLiteral("11") },
-        { QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"), QStringLiteral("--start-number"),
-          QStringLiteral("1"), QStringLiteral("--code"), QStringLiteral("11"), QStringLiteral("--remark"),
-          QStringLiteral("x") },
+        {QStringLiteral("withdraw")},
+        {QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"),
+         QStringLiteral("--start-number"), QStringLiteral("1")},
+        {QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("x"),
+         QStringLiteral("--start-number"), QStringLiteral("1"), QStringLiteral("--code"), QStringLiteral("11")},
+        {QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"),
+         QStringLiteral("--start-number"), QStringLiteral("0"), QStringLiteral("--code"), QStringLiteral("11")},
+        {QStringLiteral("withdraw"), QStringLiteral("--tournament"), QStringLiteral("1"),
+         QStringLiteral("--start-number"), QStringLiteral("1"), QStringLiteral("--code"), QStringLiteral("11"),
+         QStringLiteral("--remark"), QStringLiteral("x")},
     };
     for (const QStringList &a : aufrufe) {
         const Lauf l = cli(a);

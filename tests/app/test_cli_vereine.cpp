@@ -37,11 +37,11 @@ TEST_P(CliVereine, ListeEinesWettkampfs)
 
 TEST_P(CliVereine, FalscherAufruf)
 {
-    const QStringList basis{QStringLiteral("club"), QStringLiteral("list")};
-    for (const QStringList &rest : {QStringList{}, QStringList{QStringLiteral("--tournament"), QStringLiteral("x")},
-                                    QStringList{QStringLiteral("--tournament"), QStringLiteral("0")},
-                                    QStringList{QStringLiteral("--tournament"), QStringLiteral("1"),
-                                                QStringLiteral("--name"), QStringLiteral("a")}}) {
+    const QStringList basis {QStringLiteral("club"), QStringLiteral("list")};
+    for (const QStringList &rest : {QStringList {}, QStringList {QStringLiteral("--tournament"), QStringLiteral("x")},
+                                    QStringList {QStringLiteral("--tournament"), QStringLiteral("0")},
+                                    QStringList {QStringLiteral("--tournament"), QStringLiteral("1"),
+                                                 QStringLiteral("--name"), QStringLiteral("a")}}) {
         Lauf l = cli(basis + rest);
         EXPECT_EQ(l.rc, 2) << rest.join(u' ').toStdString();
         EXPECT_TRUE(l.out.isEmpty());

@@ -16,14 +16,14 @@ inline bool losen_starter(Tdm &d, int wk, int stnr, const QString &ak, const QSt
         QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STJG, STLOS, STGEWN, "
                        "STPLTZ, STSETZ, STTEXT, STSORT, STSTAT) values (?, ?, ?, ?, ?, 'Vorname', 2008, ?, 50, '', "
                        "0, '', ?, 0)"),
-        { wk, stnr, ak, gewk, QStringLiteral("NAME%1").arg(stnr), los, sort });
+        {wk, stnr, ak, gewk, QStringLiteral("NAME%1").arg(stnr), los, sort});
 }
 
 inline bool losen_verein(Tdm &d, int wk, int los, const QString &name, const QVariant &verband)
 {
     return d.Execute_SQL(
         QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME, VEVERB, VEANZA) values (?, ?, ?, ?, 0)"),
-        { wk, los, name, verband });
+        {wk, los, name, verband});
 }
 
 inline bool losen_testdaten(Tdm &d)
@@ -47,12 +47,13 @@ inline bool losen_testdaten(Tdm &d)
         const char *name;
         const char *verband; // nullptr: none
     } vereine[] = {
-        { 1, "JC Mitte", "BE" }, { 2, "TSV Nord", "BE" }, { 3, "SC Süd", "BE" }, { 4, "JC Hafen", "HH" },
-        { 5, "TV Elbe", "HH" },  { 6, "Budokan", "BY" },  { 7, "Ohne Verband", nullptr },
+        {1, "JC Mitte", "BE"}, {2, "TSV Nord", "BE"}, {3, "SC Süd", "BE"},          {4, "JC Hafen", "HH"},
+        {5, "TV Elbe", "HH"},  {6, "Budokan", "BY"},  {7, "Ohne Verband", nullptr},
     };
     for (const auto &v : vereine)
         if (!losen_verein(d, 1, v.los, QString::fromUtf8(v.name),
-                          v.verband ? QVariant(QString::fromUtf8(v.verband)) : QVariant(QMetaType::fromType<QString>())))
+                          v.verband ? QVariant(QString::fromUtf8(v.verband))
+                                    : QVariant(QMetaType::fromType<QString>())))
             return false;
     if (!losen_verein(d, 2, 1, QStringLiteral("Anderer"), QStringLiteral("NW")))
         return false;
@@ -62,10 +63,10 @@ inline bool losen_testdaten(Tdm &d)
         const char *gewk;
         int los;
     } starter[] = {
-        { 1, "U18m", "-60", 1 },  { 2, "U18m", "-60", 1 },  { 3, "U18m", "-60", 2 }, { 4, "U18m", "-60", 4 },
-        { 5, "U18m", "-60", 6 },  { 6, "U18m", "-60", 7 },  { 7, "U18m", "-66", 1 }, { 8, "U18m", "-66", 3 },
-        { 9, "U18m", "-66", 5 },  { 10, "U18m", "-66", 6 }, { 11, "U15", "-40", 2 }, { 12, "U15", "-40", 4 },
-        { 13, "U15", "-40", 5 },
+        {1, "U18m", "-60", 1}, {2, "U18m", "-60", 1},  {3, "U18m", "-60", 2}, {4, "U18m", "-60", 4},
+        {5, "U18m", "-60", 6}, {6, "U18m", "-60", 7},  {7, "U18m", "-66", 1}, {8, "U18m", "-66", 3},
+        {9, "U18m", "-66", 5}, {10, "U18m", "-66", 6}, {11, "U15", "-40", 2}, {12, "U15", "-40", 4},
+        {13, "U15", "-40", 5},
     };
     for (const auto &s : starter)
         if (!losen_starter(d, 1, s.stnr, QString::fromUtf8(s.ak), QString::fromUtf8(s.gewk), s.los))

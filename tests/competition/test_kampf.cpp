@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
-#include <chrono>
 #include <thread>
 
 using namespace obi;
@@ -30,8 +30,8 @@ struct Bout {
     int del = 0;
     bool operator==(const Bout &o) const
     {
-        return stnr == o.stnr && blau == o.blau && weis == o.weis && stat == o.stat && wrtg == o.wrtg
-            && zeit == o.zeit && text == o.text && del == o.del;
+        return stnr == o.stnr && blau == o.blau && weis == o.weis && stat == o.stat && wrtg == o.wrtg && zeit == o.zeit
+            && text == o.text && del == o.del;
     }
 };
 
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(datenmodul().Execute_SQL(
             QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
                            "STSORT, STPLTZ, STSTAT) values (?, ?, ?, ?, ?, ?, 1, 0, 0, '', 0)"),
-            { wk, stnr, ak, gewk, QStringLiteral("Name%1").arg(stnr, 4, 10, QLatin1Char('0')), QStringLiteral("V") }));
+            {wk, stnr, ak, gewk, QStringLiteral("Name%1").arg(stnr, 4, 10, QLatin1Char('0')), QStringLiteral("V")}));
     }
     void starter_n(int n, const QString &gewk = gk, int ab = 1)
     {
@@ -71,7 +71,7 @@ protected:
         auto q = datenmodul().abfrage(QStringLiteral("select WLLPOS, WLSTNR, WLBLAU, WLWEIS, WLSTAT, WLWRTG, WLZEIT, "
                                                      "WLTEXT, WLDEL from wk_liste where WLWKNR = ? and WLAKID = ? "
                                                      "and WLGEWK = ?"),
-                                      { wk, ak, gewk });
+                                      {wk, ak, gewk});
         while (q && q->next()) {
             Bout b;
             b.stnr = q->value(1).isNull() ? -99 : q->value(1).toInt();
@@ -90,7 +90,7 @@ protected:
     QString platz(int stnr)
     {
         return datenmodul()
-            .einzelwert(QStringLiteral("select STPLTZ from starter where STWKNR = ? and STSTNR = ?"), { wk, stnr })
+            .einzelwert(QStringLiteral("select STPLTZ from starter where STWKNR = ? and STSTNR = ?"), {wk, stnr})
             .toString();
     }
     std::map<int, QString> plaetze(const QString &gewk = gk)
@@ -98,7 +98,7 @@ protected:
         std::map<int, QString> m;
         auto q = datenmodul().abfrage(
             QStringLiteral("select STSTNR, STPLTZ from starter where STWKNR = ? and STAKID = ? and STGEWK = ?"),
-            { wk, ak, gewk });
+            {wk, ak, gewk});
         while (q && q->next())
             m[q->value(0).toInt()] = q->value(1).toString();
         return m;
@@ -130,7 +130,7 @@ protected:
     {
         ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("update starter set STSTAT = ? where STWKNR = ? and "
                                                             "STSTNR = ?"),
-                                             { code, wk, stnr }));
+                                             {code, wk, stnr}));
     }
 };
 
@@ -179,14 +179,15 @@ TEST_P(Kampf, StreichungenEntscheidenKaempfe)
         const Bout &b = m.at(z.pos);
         ASSERT_EQ(b.stat, 5) << z.pos;
         EXPECT_EQ(b.del, 1);
-        const std::set<int> paar{ b.blau, b.weis };
-        if (paar == std::set<int>{ 1, 2 }) {
+        const std::set<int> paar {b.blau, b.weis};
+        if (paar == std::set<int> {1, 2}) {
             EXPECT_EQ(b.stnr, 1); // the higher code loses
             EXPECT_EQ(b.text, QStringLiteral("Verlierer war disqualifiziert"));
         } else {
             EXPECT_EQ(b.stnr, 3);
-            EXPECT_EQ(b.text, b.blau == 1 || b.weis == 1 ? QStringLiteral("Verlierer war verletzt")
-                                                         : QStringLiteral("Verlierer war disqualifiziert"));
+            EXPECT_EQ(b.text,
+                      b.blau == 1 || b.weis == 1 ? QStringLiteral("Verlierer war verletzt")
+                                                 : QStringLiteral("Verlierer war disqualifiziert"));
         }
     }
     // The table of three with 2, 1 and 0 wins is complete: places are written.
@@ -214,9 +215,9 @@ TEST_P(Kampf, FinaleGibtPlaetzeUndVerliererplatz)
     starter_n(8);
     liste(QStringLiteral("KODT32"));
     EXPECT_GT(alle_blau(), 0);
-    std::multiset<QString> erwartet{ QStringLiteral("1."),  QStringLiteral("2."),  QStringLiteral("3.1"),
+    std::multiset<QString> erwartet {QStringLiteral("1."),  QStringLiteral("2."),  QStringLiteral("3.1"),
                                      QStringLiteral("3.2"), QStringLiteral("5.1"), QStringLiteral("5.2"),
-                                     QStringLiteral("7.1"), QStringLiteral("7.2") };
+                                     QStringLiteral("7.1"), QStringLiteral("7.2")};
     std::multiset<QString> vergeben;
     for (const auto &[stnr, p] : plaetze())
         if (!p.isEmpty())
@@ -234,8 +235,8 @@ TEST_P(Kampf, VeralteterStandWirdAbgelehnt)
     liste(QStringLiteral("JGJ02"));
     const Bout b = bout(1);
     // Fighters that are not the bout's: someone else changed the list.
-    EXPECT_FALSE(schreibe_kampf(wk, ak, gk, false, 7, b.blau, 1, QString(), QStringLiteral("1:00"),
-                                QStringLiteral("10")));
+    EXPECT_FALSE(
+        schreibe_kampf(wk, ak, gk, false, 7, b.blau, 1, QString(), QStringLiteral("1:00"), QStringLiteral("10")));
     erwarteMeldung(3005);
     EXPECT_EQ(bout(1).stat, 1);
     ASSERT_TRUE(gewinnt(1, true));
@@ -281,8 +282,8 @@ TEST_P(Kampf, GleicheSiegeWerdenNichtGespeichert)
     // 1 beats 2, 2 beats 3, 3 beats 1: everybody has one win.
     for (const auto &[pos, b] : zeilen())
         if (pos < 1000) {
-            const std::set<int> paar{ b.blau, b.weis };
-            const int sieger = paar == std::set<int>{ 1, 2 } ? 1 : paar == std::set<int>{ 2, 3 } ? 2 : 3;
+            const std::set<int> paar {b.blau, b.weis};
+            const int sieger = paar == std::set<int> {1, 2} ? 1 : paar == std::set<int> {2, 3} ? 2 : 3;
             ASSERT_TRUE(gewinnt(pos, b.blau == sieger));
         }
     erwarteMeldung(3011);
@@ -360,14 +361,14 @@ TEST_P(Kampf, AnnullierenLoeschtProtokoll)
     ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("insert into wk_protokoll (WPWKNR, WPAKID, WPGEWK, WPLPOS, "
                                                         "WPZEIT, WPTEXT, WPAKTI, WPSTAT) values (?, ?, ?, 1, 5, "
                                                         "'Ippon', '10', 0)"),
-                                         { wk, ak, gk }));
+                                         {wk, ak, gk}));
     ASSERT_TRUE(storno_kampf(wk, ak, gk, 1));
     EXPECT_EQ(datenmodul().anzahl_Saetze(QStringLiteral("select * from wk_protokoll")), 0);
     // A missing bout reports 3005 and still removes its protocol.
     ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("insert into wk_protokoll (WPWKNR, WPAKID, WPGEWK, WPLPOS, "
                                                         "WPZEIT, WPTEXT, WPAKTI, WPSTAT) values (?, ?, ?, 77, 5, "
                                                         "'Ippon', '10', 0)"),
-                                         { wk, ak, gk }));
+                                         {wk, ak, gk}));
     storno_kampf(wk, ak, gk, 77);
     erwarteMeldung(3005);
     EXPECT_EQ(datenmodul().anzahl_Saetze(QStringLiteral("select * from wk_protokoll")), 0);
@@ -485,7 +486,7 @@ TEST_P(Kampf, ZweiKopienSpeichernGleichzeitig)
             std::vector<std::pair<int, Bout>> offen;
             auto q = d.abfrage(QStringLiteral("select WLLPOS, WLBLAU, WLWEIS from wk_liste where WLWKNR = ? and "
                                               "WLAKID = ? and WLGEWK = ? and WLLPOS < 1000 and WLSTAT = 1"),
-                               { wk, ak, gk });
+                               {wk, ak, gk});
             while (q && q->next()) {
                 Bout b;
                 b.blau = q->value(1).toInt();

@@ -30,8 +30,8 @@ protected:
         ASSERT_TRUE(datenmodul().Execute_SQL(
             QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
                            "STSORT, STPLTZ, STSTAT) values (?, ?, ?, ?, ?, ?, ?, ?, 0, '', 0)"),
-            { wk, stnr, ak, gk, QStringLiteral("Name%1").arg(stnr, 4, 10, QLatin1Char('0')), QStringLiteral("V"),
-              los == 0 ? stnr : los, setz }));
+            {wk, stnr, ak, gk, QStringLiteral("Name%1").arg(stnr, 4, 10, QLatin1Char('0')), QStringLiteral("V"),
+             los == 0 ? stnr : los, setz}));
     }
     void starter_n(int n)
     {
@@ -44,7 +44,7 @@ protected:
         std::map<int, int> m;
         auto q = datenmodul().abfrage(
             QStringLiteral("select WLLPOS, WLSTNR from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ?"),
-            { wk, ak, gk });
+            {wk, ak, gk});
         while (q && q->next())
             m[q->value(0).toInt()] = q->value(1).toInt();
         return m;
@@ -54,7 +54,7 @@ protected:
         return datenmodul()
             .einzelwert(QStringLiteral("select WLSORT from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
                                        "and WLLPOS = ?"),
-                        { wk, ak, gk, pos })
+                        {wk, ak, gk, pos})
             .toInt();
     }
 };
@@ -79,8 +79,8 @@ TEST_P(Listengenerierung, DreiTeilnehmerRundeJederGegenJeden)
         const bool verein = (b == 1 && w == 2) || (b == 2 && w == 1);
         EXPECT_EQ(sortierung(z.pos), z.pos + (verein ? 100 : 200)) << z.pos;
     }
-    std::set<int> belegt{ m.at(1001), m.at(1002), m.at(1003) };
-    EXPECT_EQ(belegt, (std::set<int>{ 1, 2, 3 }));
+    std::set<int> belegt {m.at(1001), m.at(1002), m.at(1003)};
+    EXPECT_EQ(belegt, (std::set<int> {1, 2, 3}));
 }
 
 TEST_P(Listengenerierung, SortierungOhneVerein)
@@ -143,8 +143,8 @@ TEST_P(Listengenerierung, SetzpositionAmEndeDerListe)
     EXPECT_EQ(m.at(1006), 2);
     EXPECT_EQ(m.at(1005), 0);
     EXPECT_EQ(m.count(1007), 0u);
-    std::set<int> vorne{ m.at(1001), m.at(1002), m.at(1003), m.at(1004) };
-    EXPECT_EQ(vorne, (std::set<int>{ 1, 3, 4, 5 }));
+    std::set<int> vorne {m.at(1001), m.at(1002), m.at(1003), m.at(1004)};
+    EXPECT_EQ(vorne, (std::set<int> {1, 3, 4, 5}));
 }
 
 struct Fehlerfall {
@@ -165,12 +165,12 @@ TEST_P(ListengenerierungFehler, KeineListeBeiUngueltigenDaten)
     for (const Listenvorlage &v : listenvorlagen())
         groesste = std::max(groesste, v.kopf.max_teilnehmer);
     const Fehlerfall faelle[] = {
-        { "gleiche Setzposition", 4, 2, 2, "", 31052 },
-        { "Setzposition zu gross", 3, 4, 0, "JGJ03", 31044 },
-        { "zu viele fuer jeden Typ", groesste + 1, 0, 0, "", 31041 },
-        { "zu viele fuer den Typ", 4, 0, 0, "JGJ03", 31043 },
-        { "unbekannter Typ", 2, 0, 0, "XYZ", 31042 },
-        { "ohne Teilnehmer", 0, 0, 0, "", 31007 },
+        {"gleiche Setzposition", 4, 2, 2, "", 31052},
+        {"Setzposition zu gross", 3, 4, 0, "JGJ03", 31044},
+        {"zu viele fuer jeden Typ", groesste + 1, 0, 0, "", 31041},
+        {"zu viele fuer den Typ", 4, 0, 0, "JGJ03", 31043},
+        {"unbekannter Typ", 2, 0, 0, "XYZ", 31042},
+        {"ohne Teilnehmer", 0, 0, 0, "", 31007},
     };
     for (const Fehlerfall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -179,7 +179,10 @@ TEST_P(ListengenerierungFehler, KeineListeBeiUngueltigenDaten)
             ASSERT_TRUE(datenmodul().Execute_SQL(
                 QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STLOS, STSETZ) "
                                "values (?, ?, ?, ?, 'N', ?, ?)"),
-                { wk, i, ak, gk, i, i == 1 ? f.setz1 : i == 2 ? f.setz2 : 0 }));
+                {wk, i, ak, gk, i,
+                 i == 1       ? f.setz1
+                     : i == 2 ? f.setz2
+                              : 0}));
         QString typ = QString::fromLatin1(f.typ);
         EXPECT_FALSE(schreiben_liste(wk, ak, gk, typ, false));
         erwarteMeldung(f.meldung);

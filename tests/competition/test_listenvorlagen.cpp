@@ -38,9 +38,18 @@ const Listenzeile *kampf(const Listenvorlage &v, int pos)
     return nullptr;
 }
 
-bool ist_ko(const Listenvorlage &v) { return v.kopf.typ.startsWith(QStringLiteral("KO")); }
-bool ist_doppelko(const Listenvorlage &v) { return v.kopf.typ.startsWith(QStringLiteral("DOPPELKO")); }
-bool ist_tabelle(const Listenvorlage &v) { return v.kopf.pool > 0; }
+bool ist_ko(const Listenvorlage &v)
+{
+    return v.kopf.typ.startsWith(QStringLiteral("KO"));
+}
+bool ist_doppelko(const Listenvorlage &v)
+{
+    return v.kopf.typ.startsWith(QStringLiteral("DOPPELKO"));
+}
+bool ist_tabelle(const Listenvorlage &v)
+{
+    return v.kopf.pool > 0;
+}
 
 // The positions a generated list of this type holds.
 std::set<int> positionen(const Listenvorlage &v)
@@ -90,14 +99,17 @@ struct Kopf {
 };
 
 const Kopf kKoepfe[] = {
-    {"JGJ01", 1, 0, 0, 1, 0},      {"JGJ02", 2, 0, 1, 1, 1},       {"JGJ03", 3, 0, 3, 1, 3},
-    {"JGJ04", 4, 0, 6, 1, 6},      {"JGJ05", 5, 0, 10, 1, 10},     {"JGJ06", 6, 0, 15, 1, 15},
-    {"POOL8", 8, 0, 12, 2, 15},    {"DOPPELKO16", 16, 0, 0, 0, 27}, {"DOPPELKO32", 32, 0, 0, 0, 59},
-    {"DOPPELKO64", 64, 0, 0, 0, 123}, {"KODT32", 32, 3, 0, 0, 43}, {"KODT64", 64, 4, 0, 0, 79},
+    {"JGJ01", 1, 0, 0, 1, 0},         {"JGJ02", 2, 0, 1, 1, 1},        {"JGJ03", 3, 0, 3, 1, 3},
+    {"JGJ04", 4, 0, 6, 1, 6},         {"JGJ05", 5, 0, 10, 1, 10},      {"JGJ06", 6, 0, 15, 1, 15},
+    {"POOL8", 8, 0, 12, 2, 15},       {"DOPPELKO16", 16, 0, 0, 0, 27}, {"DOPPELKO32", 32, 0, 0, 0, 59},
+    {"DOPPELKO64", 64, 0, 0, 0, 123}, {"KODT32", 32, 3, 0, 0, 43},     {"KODT64", 64, 4, 0, 0, 79},
     {"KODT128", 128, 5, 0, 0, 147},
 };
 
-void PrintTo(const Kopf &k, std::ostream *os) { *os << k.typ; }
+void PrintTo(const Kopf &k, std::ostream *os)
+{
+    *os << k.typ;
+}
 
 TEST(Listenvorlagen, GenauDieAngebotenenTypen)
 {
@@ -226,10 +238,10 @@ TEST_P(Typ, JederSiegerGehtWeiter)
 
 TEST_P(Typ, Bildtexte)
 {
-    const QStringList erlaubt{QStringLiteral("Achtelfinale"), QStringLiteral("Viertelfinale"),
-                              QStringLiteral("Halbfinale"),   QStringLiteral("Finale"),
-                              QStringLiteral("Trostrunde"),   QStringLiteral("Kampf um Platz 3"),
-                              QStringLiteral("Pool A"),       QStringLiteral("Pool B")};
+    const QStringList erlaubt {QStringLiteral("Achtelfinale"), QStringLiteral("Viertelfinale"),
+                               QStringLiteral("Halbfinale"),   QStringLiteral("Finale"),
+                               QStringLiteral("Trostrunde"),   QStringLiteral("Kampf um Platz 3"),
+                               QStringLiteral("Pool A"),       QStringLiteral("Pool B")};
     for (const Listenzeile &z : v().zeilen) {
         const bool runde = z.text.endsWith(QStringLiteral(". Runde"));
         EXPECT_TRUE(runde || erlaubt.contains(z.text)) << "Kampf " << z.pos << ": " << z.text.toStdString();
@@ -282,7 +294,9 @@ TEST_P(Typ, ErsteRundeNachSetzliste)
         bout_von[z->weis - 1000] = b;
     }
     ASSERT_EQ(static_cast<int>(bout_von.size()), s);
-    const auto teil = [&](int slot, int teile) { return (bout_von[slot] - 1) / (s / 2 / teile); };
+    const auto teil = [&](int slot, int teile) {
+        return (bout_von[slot] - 1) / (s / 2 / teile);
+    };
     for (int k = 1; k <= s; k += 2)
         EXPECT_NE(teil(k, 2), teil(k + 1, 2)) << "Plaetze " << k << ", " << k + 1 << " in einer Haelfte";
     for (int k = 1; k <= s; k += 4) {
@@ -339,14 +353,20 @@ const Sektionen kSektionen[] = {
     {"KODT32", {17, 21}, {25, 27}, {29, 30}},
     {"DOPPELKO64", {33, 37, 41, 45}, {65, 67, 69, 71}, {89, 90, 91, 92}},
     {"KODT64", {33, 37, 41, 45}, {49, 51, 53, 55}, {57, 58, 59, 60}},
-    {"KODT128", {65, 69, 73, 77, 81, 85, 89, 93}, {97, 99, 101, 103, 105, 107, 109, 111},
+    {"KODT128",
+     {65, 69, 73, 77, 81, 85, 89, 93},
+     {97, 99, 101, 103, 105, 107, 109, 111},
      {113, 114, 115, 116, 117, 118, 119, 120}},
 };
 
-void PrintTo(const Sektionen &t, std::ostream *os) { *os << t.typ; }
+void PrintTo(const Sektionen &t, std::ostream *os)
+{
+    *os << t.typ;
+}
 
 class Sektion : public ::testing::TestWithParam<Sektionen>
-{};
+{
+};
 
 void erwarte_kampf(const Listenvorlage &v, int pos, int blau, int weis)
 {
@@ -497,10 +517,14 @@ const Zeile kZeilen[] = {
     {"POOL8", 15, 13, 14, 9001, 9002},
 };
 
-void PrintTo(const Zeile &z, std::ostream *os) { *os << z.typ << " Kampf " << z.pos; }
+void PrintTo(const Zeile &z, std::ostream *os)
+{
+    *os << z.typ << " Kampf " << z.pos;
+}
 
 class Blatt : public ::testing::TestWithParam<Zeile>
-{};
+{
+};
 
 TEST_P(Blatt, Zeile)
 {
@@ -515,10 +539,9 @@ TEST_P(Blatt, Zeile)
     EXPECT_EQ(z->verl, e.verl);
 }
 
-INSTANTIATE_TEST_SUITE_P(Alle, Blatt, ::testing::ValuesIn(kZeilen),
-                         [](const ::testing::TestParamInfo<Zeile> &i) {
-                             return std::string(i.param.typ) + "_" + std::to_string(i.param.pos);
-                         });
+INSTANTIATE_TEST_SUITE_P(Alle, Blatt, ::testing::ValuesIn(kZeilen), [](const ::testing::TestParamInfo<Zeile> &i) {
+    return std::string(i.param.typ) + "_" + std::to_string(i.param.pos);
+});
 
 // ---- writing into a database ----
 

@@ -71,21 +71,21 @@ std::vector<Fall> faelle(const QString &familie)
         const QString t = QString::fromLatin1(typ);
         if (bis - von < 4) {
             for (int n = von; n <= bis; ++n)
-                f.push_back({ t, n });
+                f.push_back({t, n});
             return;
         }
-        std::set<int> n{ von, bis };
+        std::set<int> n {von, bis};
         while (n.size() < 4)
             n.insert(von + 1 + static_cast<int>(zufall() % static_cast<unsigned>(bis - von - 1)));
         for (int x : n)
-            f.push_back({ t, x });
+            f.push_back({t, x});
     };
     for (const Listenvorlage &v : vorlagen()) {
         const QString &t = v.kopf.typ;
         if (!t.startsWith(familie))
             continue;
         if (t.startsWith(QStringLiteral("JGJ")))
-            f.push_back({ t, v.kopf.max_teilnehmer });
+            f.push_back({t, v.kopf.max_teilnehmer});
         else if (t == QStringLiteral("POOL8"))
             bereich("POOL8", 6, 8);
         else if (t == QStringLiteral("DOPPELKO16"))
@@ -97,11 +97,11 @@ std::vector<Fall> faelle(const QString &familie)
         else if (t == QStringLiteral("KODT128"))
             bereich("KODT128", 65, 128);
         else if (t == QStringLiteral("DOPPELKO64"))
-            for (int n : { 4, 37, 64 })
-                f.push_back({ t, n });
+            for (int n : {4, 37, 64})
+                f.push_back({t, n});
         else if (t == QStringLiteral("KODT32"))
-            for (int n : { 3, 12, 32 })
-                f.push_back({ t, n });
+            for (int n : {3, 12, 32})
+                f.push_back({t, n});
         else
             ADD_FAILURE() << "Listentyp ohne Testfall: " << t.toStdString();
     }
@@ -124,9 +124,9 @@ protected:
         for (int los = 1; los <= 4; ++los)
             ASSERT_TRUE(datenmodul().Execute_SQL(
                 QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME, VEVERB) values (1, ?, ?, 'BY')"),
-                { los, QStringLiteral("JC %1").arg(los) }));
+                {los, QStringLiteral("JC %1").arg(los)}));
         ASSERT_TRUE(datenmodul().Execute_SQL(
-            QStringLiteral("insert into klassen (AKWKNR, AKAKID, AKKATI) values (1, ?, ?)"), { ak, kKampfzeit }));
+            QStringLiteral("insert into klassen (AKWKNR, AKAKID, AKKATI) values (1, ?, ?)"), {ak, kKampfzeit}));
     }
 
     void alle(const QString &familie)
@@ -209,13 +209,13 @@ protected:
         ASSERT_TRUE(datenmodul().Execute_SQL(
             QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
                            "STSORT, STPLTZ, STSTAT) values (?, ?, ?, ?, ?, 'V', ?, 0, ?, '', 0)"),
-            { wk, stnr, ak, gk, name, los, sort }));
+            {wk, stnr, ak, gk, name, los, sort}));
     }
 
     void streichen(int stnr, int code)
     {
         ASSERT_TRUE(datenmodul().Execute_SQL(
-            QStringLiteral("update starter set STSTAT = ? where STWKNR = ? and STSTNR = ?"), { code, wk, stnr }));
+            QStringLiteral("update starter set STSTAT = ? where STWKNR = ? and STSTNR = ?"), {code, wk, stnr}));
     }
 
     std::map<int, Zeile> zeilen(const QString &gk)
@@ -224,7 +224,7 @@ protected:
         auto q = datenmodul().abfrage(QStringLiteral("select WLLPOS, WLSTNR, WLBLAU, WLWEIS, WLSTAT, WLDEL, WLWRTG, "
                                                      "WLZEIT, WLTEXT from wk_liste where WLWKNR = ? and WLAKID = ? "
                                                      "and WLGEWK = ?"),
-                                      { wk, ak, gk });
+                                      {wk, ak, gk});
         EXPECT_TRUE(q.has_value());
         while (q && q->next()) {
             Zeile z;
@@ -246,7 +246,7 @@ protected:
         std::map<int, QString> m;
         auto q = datenmodul().abfrage(
             QStringLiteral("select STSTNR, STPLTZ from starter where STWKNR = ? and STAKID = ? and STGEWK = ?"),
-            { wk, ak, gk });
+            {wk, ak, gk});
         while (q && q->next())
             m[q->value(0).toInt()] = q->value(1).toString().trimmed();
         return m;
@@ -282,8 +282,8 @@ protected:
             if (pos <= 2000 || pos >= 3000 || z.stnr < 0)
                 continue;
             ASSERT_TRUE(quelle.count(pos)) << "Platz " << pos << " ohne Quelle";
-            EXPECT_TRUE(entschieden(quelle[pos])) << "Platz " << pos << " hält " << z.stnr << ", Kampf "
-                                                  << quelle[pos] << " offen";
+            EXPECT_TRUE(entschieden(quelle[pos]))
+                << "Platz " << pos << " hält " << z.stnr << ", Kampf " << quelle[pos] << " offen";
         }
 
         bool tabelle_fertig = true;
@@ -353,8 +353,8 @@ protected:
                 ++echt;
             // Simulated results: plausible score and a time within the fight time.
             if (b.stat == 5 && b.blau > 0 && b.weis > 0 && b.del == 0) {
-                EXPECT_TRUE(QStringList({ QStringLiteral("10"), QStringLiteral("07"), QStringLiteral("05"),
-                                          QStringLiteral("01") })
+                EXPECT_TRUE(QStringList({QStringLiteral("10"), QStringLiteral("07"), QStringLiteral("05"),
+                                         QStringLiteral("01")})
                                 .contains(b.wrtg))
                     << b.wrtg.toStdString();
                 const QStringList t = b.zeit.split(u':');
@@ -467,7 +467,9 @@ TEST_P(Simulation, GleicherStartwertGleicherAblauf)
     for (const auto &[pos, a] : laeufe[0]) {
         const Zeile &b = laeufe[1].at(pos);
         // Start numbers of the second class are 10 higher.
-        auto gleich = [](int x, int y) { return x <= 0 ? x == y : x + 10 == y; };
+        auto gleich = [](int x, int y) {
+            return x <= 0 ? x == y : x + 10 == y;
+        };
         EXPECT_TRUE(gleich(a.stnr, b.stnr) && gleich(a.blau, b.blau) && gleich(a.weis, b.weis)) << pos;
         EXPECT_EQ(a.wrtg, b.wrtg) << pos;
         EXPECT_EQ(a.zeit, b.zeit) << pos;
@@ -499,7 +501,7 @@ TEST_P(Simulation, GleicheSiegeWerdenGespeichert)
     std::multiset<QString> p;
     for (const auto &[stnr, platz] : plaetze(gk))
         p.insert(platz);
-    EXPECT_EQ(p, (std::multiset<QString>{ QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3.") }));
+    EXPECT_EQ(p, (std::multiset<QString> {QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3.")}));
 }
 
 } // namespace

@@ -34,21 +34,21 @@ struct KnopfFall {
 TEST(Listenknoepfe, FreigabeUndVorgabeNachAnzahl)
 {
     const KnopfFall faelle[] = {
-        { 0, "000000001", std::nullopt },
-        { 1, "111111011", Listenknopf::Jeder },
-        { 3, "111111011", Listenknopf::Jeder },
-        { 5, "111111111", Listenknopf::Jeder },
-        { 6, "111111111", Listenknopf::Pool8 },
-        { 8, "111111101", Listenknopf::Pool8 },
-        { 9, "111111001", Listenknopf::DoppelKO16 },
-        { 16, "111111001", Listenknopf::DoppelKO16 },
-        { 17, "111110001", Listenknopf::DoppelKO32 },
-        { 32, "111110001", Listenknopf::DoppelKO32 },
-        { 33, "110100001", Listenknopf::KO64 },
-        { 64, "110100001", Listenknopf::KO64 },
-        { 65, "100000001", Listenknopf::KO128 },
-        { 128, "100000001", Listenknopf::KO128 },
-        { 129, "000000001", std::nullopt },
+        {0, "000000001", std::nullopt},
+        {1, "111111011", Listenknopf::Jeder},
+        {3, "111111011", Listenknopf::Jeder},
+        {5, "111111111", Listenknopf::Jeder},
+        {6, "111111111", Listenknopf::Pool8},
+        {8, "111111101", Listenknopf::Pool8},
+        {9, "111111001", Listenknopf::DoppelKO16},
+        {16, "111111001", Listenknopf::DoppelKO16},
+        {17, "111110001", Listenknopf::DoppelKO32},
+        {32, "111110001", Listenknopf::DoppelKO32},
+        {33, "110100001", Listenknopf::KO64},
+        {64, "110100001", Listenknopf::KO64},
+        {65, "100000001", Listenknopf::KO128},
+        {128, "100000001", Listenknopf::KO128},
+        {129, "000000001", std::nullopt},
     };
     for (const KnopfFall &f : faelle) {
         SCOPED_TRACE(f.n);
@@ -65,10 +65,10 @@ TEST(Listenknoepfe, FreigabeUndVorgabeNachAnzahl)
 TEST(Listenknoepfe, ListentypJeKnopf)
 {
     const std::pair<Listenknopf, const char *> feste[] = {
-        { Listenknopf::KO128, "KODT128" },         { Listenknopf::KO64, "KODT64" },
-        { Listenknopf::KO32, "KODT32" },           { Listenknopf::DoppelKO64, "DOPPELKO64" },
-        { Listenknopf::DoppelKO32, "DOPPELKO32" }, { Listenknopf::DoppelKO16, "DOPPELKO16" },
-        { Listenknopf::Pool8, "POOL8" },           { Listenknopf::Auto, "" },
+        {Listenknopf::KO128, "KODT128"},         {Listenknopf::KO64, "KODT64"},
+        {Listenknopf::KO32, "KODT32"},           {Listenknopf::DoppelKO64, "DOPPELKO64"},
+        {Listenknopf::DoppelKO32, "DOPPELKO32"}, {Listenknopf::DoppelKO16, "DOPPELKO16"},
+        {Listenknopf::Pool8, "POOL8"},           {Listenknopf::Auto, ""},
     };
     for (const auto &[knopf, typ] : feste)
         EXPECT_EQ(listentyp_fuer(knopf, 7), QString::fromLatin1(typ));
@@ -125,9 +125,9 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char *ak : { "Männer", "U15m", "U15w" })
+        for (const char *ak : {"Männer", "U15m", "U15w"})
             ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("insert into klassen (AKWKNR, AKAKID) values (1, ?)"),
-                                                 { QString::fromUtf8(ak) }));
+                                                 {QString::fromUtf8(ak)}));
         klasse("Männer", "-66", 1);
         klasse("Männer", "-73", 2);
         klasse("U15m", "-40", 1);
@@ -138,14 +138,14 @@ protected:
     {
         ASSERT_TRUE(datenmodul().Execute_SQL(
             QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSORT) values (1, ?, ?, ?)"),
-            { QString::fromUtf8(ak), QString::fromUtf8(gk), sort }));
+            {QString::fromUtf8(ak), QString::fromUtf8(gk), sort}));
     }
     void starter(int stnr, const char *ak, const char *gk)
     {
         ASSERT_TRUE(datenmodul().Execute_SQL(
             QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
                            "STSORT, STPLTZ, STSTAT) values (1, ?, ?, ?, ?, 'V', ?, 0, 0, '', 0)"),
-            { stnr, QString::fromUtf8(ak), QString::fromUtf8(gk), QStringLiteral("Name%1").arg(stnr), stnr }));
+            {stnr, QString::fromUtf8(ak), QString::fromUtf8(gk), QStringLiteral("Name%1").arg(stnr), stnr}));
     }
 };
 
@@ -172,7 +172,7 @@ TEST_P(WKListen, MehrereTrefferFragenDieAuswahl)
     f.akid = QStringLiteral("u15");
     EXPECT_TRUE(wklisten_pruefen(1, f, QStringLiteral("AKID"), &hilfe).ok);
     EXPECT_EQ(f.akid, QStringLiteral("U15w"));
-    EXPECT_EQ(hilfe.filter_ak, QStringList{ QStringLiteral("%u15") });
+    EXPECT_EQ(hilfe.filter_ak, QStringList {QStringLiteral("%u15")});
 
     hilfe.antwort.clear(); // cancelled picker: not valid
     f.akid = QStringLiteral("U15");
@@ -209,8 +209,8 @@ struct GesamtFall {
 TEST_P(WKListen, GesamtpruefungInDieserReihenfolge)
 {
     const GesamtFall faelle[] = {
-        { "U18", "-66", true, 31002 },   { "Männer", "-90", true, 31003 }, { "Männer", "-73", true, 31007 },
-        { "Männer", "-66", false, 307 }, { "Männer", "-66", true, 0 },
+        {"U18", "-66", true, 31002},   {"Männer", "-90", true, 31003}, {"Männer", "-73", true, 31007},
+        {"Männer", "-66", false, 307}, {"Männer", "-66", true, 0},
     };
     for (const GesamtFall &fall : faelle) {
         SCOPED_TRACE(fall.gk);

@@ -23,13 +23,13 @@ class TstLosen : public obi::test::FensterTest
     static bool knoepfe_an(QWidget &w)
     {
         return kind<QPushButton>(w, "btnLosenAut")->isEnabled() && kind<QPushButton>(w, "btnLosenMan")->isEnabled()
-               && kind<QPushButton>(w, "btnInitialisieren")->isEnabled();
+            && kind<QPushButton>(w, "btnInitialisieren")->isEnabled();
     }
 
     static bool knoepfe_aus(QWidget &w)
     {
         return !kind<QPushButton>(w, "btnLosenAut")->isEnabled() && !kind<QPushButton>(w, "btnLosenMan")->isEnabled()
-               && !kind<QPushButton>(w, "btnInitialisieren")->isEnabled();
+            && !kind<QPushButton>(w, "btnInitialisieren")->isEnabled();
     }
 
     static std::function<void(TfrmLosenDetail &)> speichere(const QString &nummer)
@@ -43,7 +43,7 @@ class TstLosen : public obi::test::FensterTest
     int nummer(int stnr)
     {
         return m_db.dm()
-            .einzelwert(QStringLiteral("select STSORT from starter where STWKNR = 1 and STSTNR = ?"), { stnr })
+            .einzelwert(QStringLiteral("select STSORT from starter where STWKNR = 1 and STSTNR = ?"), {stnr})
             .toInt();
     }
 
@@ -80,11 +80,11 @@ private Q_SLOTS:
         QStringList kopf;
         for (int s = 0; s < grid->model()->columnCount(); ++s)
             kopf << grid->model()->headerData(s, Qt::Horizontal).toString();
-        QCOMPARE(kopf, (QStringList{ QStringLiteral("Los (Sort.)"), QStringLiteral("Los (Verein)"),
-                                     QStringLiteral("Verein"), QStringLiteral("Verband"),
-                                     QStringLiteral("Teilnehmer") }));
-        QCOMPARE(spalte(grid, 1), (QStringList{ "1", "2", "3", "4", "5", "6", "7" }));
-        QCOMPARE(spalte(grid, 4), (QStringList{ "3", "2", "1", "2", "2", "2", "1" }));
+        QCOMPARE(kopf,
+                 (QStringList {QStringLiteral("Los (Sort.)"), QStringLiteral("Los (Verein)"), QStringLiteral("Verein"),
+                               QStringLiteral("Verband"), QStringLiteral("Teilnehmer")}));
+        QCOMPARE(spalte(grid, 1), (QStringList {"1", "2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(spalte(grid, 4), (QStringList {"3", "2", "1", "2", "2", "2", "1"}));
         QVERIFY(knoepfe_an(w));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
         auto *grid = kind<QTableView>(w, "grdLosen");
         anzeigen(w, QStringLiteral(" u18"), QStringLiteral("-66"));
         QCOMPARE(kind<QLineEdit>(w, "edtAKID")->text(), QStringLiteral("U18m"));
-        QCOMPARE(spalte(grid, 2), (QStringList{ "JC Mitte", "SC Süd", "TV Elbe", "Budokan" }));
+        QCOMPARE(spalte(grid, 2), (QStringList {"JC Mitte", "SC Süd", "TV Elbe", "Budokan"}));
         QVERIFY(grid->isVisible());
         QVERIFY(knoepfe_an(w));
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         // Enter in a field checks as well.
         kind<QLineEdit>(w, "edtGEWK")->setText(QStringLiteral("-40"));
         QTest::keyClick(kind<QLineEdit>(w, "edtGEWK"), Qt::Key_Return);
-        QCOMPARE(spalte(grid, 1), (QStringList{ "2", "4", "5" }));
+        QCOMPARE(spalte(grid, 1), (QStringList {"2", "4", "5"}));
         QVERIFY(knoepfe_an(w));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
@@ -125,16 +125,16 @@ private Q_SLOTS:
         TfrmLosen w;
         w.show();
         kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U18m"));
-        auto offen = beantworte<QDialog>(QStringLiteral("frmMatchcodeGew"), { [](QDialog &dlg) {
-            auto *liste = kind<QTableView>(dlg, "grdSFL");
-            QCOMPARE(spalte(liste, 0), (QStringList{ "-60", "-66" }));
-            liste->setCurrentIndex(liste->model()->index(1, 0));
-            QTest::mouseClick(kind<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
-        } });
+        auto offen = beantworte<QDialog>(QStringLiteral("frmMatchcodeGew"), {[](QDialog &dlg) {
+                                             auto *liste = kind<QTableView>(dlg, "grdSFL");
+                                             QCOMPARE(spalte(liste, 0), (QStringList {"-60", "-66"}));
+                                             liste->setCurrentIndex(liste->model()->index(1, 0));
+                                             QTest::mouseClick(kind<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+                                         }});
         QTest::keyClick(kind<QLineEdit>(w, "edtGEWK"), Qt::Key_F4);
         QCOMPARE(*offen, 0);
         QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-66"));
-        QCOMPARE(spalte(kind<QTableView>(w, "grdLosen"), 1), (QStringList{ "1", "3", "5", "6" }));
+        QCOMPARE(spalte(kind<QTableView>(w, "grdLosen"), 1), (QStringList {"1", "3", "5", "6"}));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::mouseClick(kind<QPushButton>(w, "btnLosenAut"), Qt::LeftButton);
         QVERIFY(m_melder.nimm(309));
         auto *grid = kind<QTableView>(w, "grdLosen");
-        QCOMPARE(spalte(grid, 0), (QStringList{ "1", "2", "3", "4", "5" }));
+        QCOMPARE(spalte(grid, 0), (QStringList {"1", "2", "3", "4", "5"}));
         QVERIFY(knoepfe_an(w));
         // The list shows what the database holds; other classes stay undrawn.
         const QStringList lose = spalte(grid, 1);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(nummer(11), 0);
 
         QTest::mouseClick(kind<QPushButton>(w, "btnInitialisieren"), Qt::LeftButton);
-        QCOMPARE(spalte(grid, 0), (QStringList{ "0", "0", "0", "0", "0" }));
+        QCOMPARE(spalte(grid, 0), (QStringList {"0", "0", "0", "0", "0"}));
         QCOMPARE(nummer(1), 0);
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
@@ -167,33 +167,35 @@ private Q_SLOTS:
         w.show();
         anzeigen(w, QStringLiteral("U18m"), QStringLiteral("-60"));
         auto *grid = kind<QTableView>(w, "grdLosen");
-        QCOMPARE(spalte(grid, 1), (QStringList{ "1", "2", "4", "6", "7" }));
-        auto offen = beantworte<TfrmLosenDetail>(QStringLiteral("frmLosenDetail"), {
-            [](TfrmLosenDetail &dlg) {
-                QCOMPARE(dlg.windowTitle(), QStringLiteral("OBITRACK - Eingabe Los-Nummer"));
-                QCOMPARE(kind<QLineEdit>(dlg, "edtLOS")->text(), QStringLiteral("1"));
-                QCOMPARE(kind<QLineEdit>(dlg, "edtVERN")->text(), QStringLiteral("JC Mitte"));
-                QCOMPARE(kind<QLineEdit>(dlg, "edtVERB")->text(), QStringLiteral("BE"));
-                QVERIFY(kind<QLineEdit>(dlg, "edtVERN")->isReadOnly());
-                QCOMPARE(kind<QLineEdit>(dlg, "edtSORT")->text(), QStringLiteral("0"));
-                speichere(QStringLiteral("10"))(dlg);
-            },
-            speichere(QStringLiteral("20")),
-            [](TfrmLosenDetail &dlg) {
-                QCOMPARE(kind<QLineEdit>(dlg, "edtLOS")->text(), QStringLiteral("4"));
-                QTest::mouseClick(kind<QPushButton>(dlg, "btnAbbrechen"), Qt::LeftButton);
-            },
-        });
+        QCOMPARE(spalte(grid, 1), (QStringList {"1", "2", "4", "6", "7"}));
+        auto offen = beantworte<TfrmLosenDetail>(
+            QStringLiteral("frmLosenDetail"),
+            {
+                [](TfrmLosenDetail &dlg) {
+                    QCOMPARE(dlg.windowTitle(), QStringLiteral("OBITRACK - Eingabe Los-Nummer"));
+                    QCOMPARE(kind<QLineEdit>(dlg, "edtLOS")->text(), QStringLiteral("1"));
+                    QCOMPARE(kind<QLineEdit>(dlg, "edtVERN")->text(), QStringLiteral("JC Mitte"));
+                    QCOMPARE(kind<QLineEdit>(dlg, "edtVERB")->text(), QStringLiteral("BE"));
+                    QVERIFY(kind<QLineEdit>(dlg, "edtVERN")->isReadOnly());
+                    QCOMPARE(kind<QLineEdit>(dlg, "edtSORT")->text(), QStringLiteral("0"));
+                    speichere(QStringLiteral("10"))(dlg);
+                },
+                speichere(QStringLiteral("20")),
+                [](TfrmLosenDetail &dlg) {
+                    QCOMPARE(kind<QLineEdit>(dlg, "edtLOS")->text(), QStringLiteral("4"));
+                    QTest::mouseClick(kind<QPushButton>(dlg, "btnAbbrechen"), Qt::LeftButton);
+                },
+            });
         QTest::mouseClick(kind<QPushButton>(w, "btnLosenMan"), Qt::LeftButton);
         QCOMPARE(*offen, 0);
         QCOMPARE(nummer(1), 10);
         QCOMPARE(nummer(2), 10);
         QCOMPARE(nummer(3), 20);
-        for (int stnr : { 4, 5, 6 })
+        for (int stnr : {4, 5, 6})
             QCOMPARE(nummer(stnr), 0);
         QVERIFY(grid->isVisible());
-        QCOMPARE(spalte(grid, 0), (QStringList{ "0", "0", "0", "10", "20" }));
-        QCOMPARE(spalte(grid, 1), (QStringList{ "4", "6", "7", "1", "2" }));
+        QCOMPARE(spalte(grid, 0), (QStringList {"0", "0", "0", "10", "20"}));
+        QCOMPARE(spalte(grid, 1), (QStringList {"4", "6", "7", "1", "2"}));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -206,15 +208,16 @@ private Q_SLOTS:
         w.show();
         anzeigen(w, QStringLiteral("U18m"), QStringLiteral("-60"));
         auto *grid = kind<QTableView>(w, "grdLosen");
-        QCOMPARE(spalte(grid, 0), (QStringList{ "0", "0", "0", "0", "*" }));
+        QCOMPARE(spalte(grid, 0), (QStringList {"0", "0", "0", "0", "*"}));
         QCOMPARE(spalte(grid, 1).last(), QStringLiteral("1"));
-        auto offen = beantworte<TfrmLosenDetail>(QStringLiteral("frmLosenDetail"), { [this](TfrmLosenDetail &dlg) {
-            QCOMPARE(kind<QLineEdit>(dlg, "edtSORT")->text(), QStringLiteral("*"));
-            QTest::mouseClick(kind<QPushButton>(dlg, "btnSpeichern"), Qt::LeftButton);
-            QVERIFY(m_melder.nimm(21004));
-            QVERIFY(dlg.isVisible());
-            speichere(QStringLiteral("-1"))(dlg);
-        } });
+        auto offen
+            = beantworte<TfrmLosenDetail>(QStringLiteral("frmLosenDetail"), {[this](TfrmLosenDetail &dlg) {
+                                              QCOMPARE(kind<QLineEdit>(dlg, "edtSORT")->text(), QStringLiteral("*"));
+                                              QTest::mouseClick(kind<QPushButton>(dlg, "btnSpeichern"), Qt::LeftButton);
+                                              QVERIFY(m_melder.nimm(21004));
+                                              QVERIFY(dlg.isVisible());
+                                              speichere(QStringLiteral("-1"))(dlg);
+                                          }});
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         grid->setCurrentIndex(grid->model()->index(4, 0));
         const QRect zelle = grid->visualRect(grid->model()->index(4, 2));
@@ -230,7 +233,7 @@ private Q_SLOTS:
         // Enter in the grid opens the same dialog for the current club.
         grid->setCurrentIndex(grid->model()->index(3, 0));
         QCOMPARE(grid->model()->index(3, 1).data().toString(), QStringLiteral("6"));
-        offen = beantworte<TfrmLosenDetail>(QStringLiteral("frmLosenDetail"), { speichere(QStringLiteral("9")) });
+        offen = beantworte<TfrmLosenDetail>(QStringLiteral("frmLosenDetail"), {speichere(QStringLiteral("9"))});
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(*offen, 0);
         QCOMPARE(spalte(grid, 1).last(), QStringLiteral("6"));

@@ -16,8 +16,8 @@ using obi::test::kind;
 
 namespace {
 
-const char *const knopfNamen[] = { "rbKO128",      "rbKO64",       "rbKO32",  "rbDoppelKO64", "rbDoppelKO32",
-                                   "rbDoppelKO16", "rbPool8",      "rbJeder", "rbAuto" };
+const char *const knopfNamen[]
+    = {"rbKO128", "rbKO64", "rbKO32", "rbDoppelKO64", "rbDoppelKO32", "rbDoppelKO16", "rbPool8", "rbJeder", "rbAuto"};
 
 } // namespace
 
@@ -46,7 +46,7 @@ class TstWKListen : public obi::test::FensterTest
     {
         QVERIFY(m_db.dm().Execute_SQL(
             QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSORT) values (1, ?, ?, ?)"),
-            { ak, gk, sort }));
+            {ak, gk, sort}));
     }
 
     void starter(int anzahl, const QString &ak, const QString &gk)
@@ -57,7 +57,7 @@ class TstWKListen : public obi::test::FensterTest
             QVERIFY(m_db.dm().Execute_SQL(
                 QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
                                "STSORT, STPLTZ, STSTAT) values (1, ?, ?, ?, ?, 'V', ?, 0, 0, '', 0)"),
-                { stnr, ak, gk, QStringLiteral("Name%1").arg(stnr), stnr }));
+                {stnr, ak, gk, QStringLiteral("Name%1").arg(stnr), stnr}));
         }
     }
 
@@ -66,7 +66,7 @@ class TstWKListen : public obi::test::FensterTest
         return m_db.dm().anzahl_Saetze(
             QStringLiteral("select * from wk_liste where WLWKNR = 1 and WLAKID = 'U15' and WLGEWK = ?")
                 + QString::fromLatin1(bedingung),
-            { gk });
+            {gk});
     }
     int alleZeilen() { return m_db.dm().anzahl_Saetze(QStringLiteral("select * from wk_liste")); }
 
@@ -75,7 +75,7 @@ class TstWKListen : public obi::test::FensterTest
         return m_db.dm()
             .einzelwert(QStringLiteral("select max(WLLTYP) from wk_liste where WLWKNR = 1 and WLAKID = 'U15' and "
                                        "WLGEWK = ?"),
-                        { gk })
+                        {gk})
             .toString();
     }
 
@@ -93,9 +93,9 @@ private Q_SLOTS:
     {
         if (!fensterInit(FensterStart().mitIni()))
             return;
-        for (const char *ak : { "U15", "U18" })
+        for (const char *ak : {"U15", "U18"})
             QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("insert into klassen (AKWKNR, AKAKID) values (1, ?)"),
-                                          { QString::fromLatin1(ak) }));
+                                          {QString::fromLatin1(ak)}));
         const QString u15 = QStringLiteral("U15");
         klasse(u15, QStringLiteral("-40"), 1);
         klasse(u15, QStringLiteral("ohne"), 2);
@@ -121,11 +121,11 @@ private Q_SLOTS:
         QCOMPARE(kind<QRadioButton>(w, "rbAuto")->text(), QStringLiteral("Automatische Auswahl"));
         QCOMPARE(kind<QCheckBox>(w, "chkNew")->text(), QStringLiteral("Wettkampflisten neu erstellen"));
         // Printing is not available yet: its boxes are off.
-        for (const char *n : { "chkHauptrunde", "chkTrostrunde", "chkFinalrunde" }) {
+        for (const char *n : {"chkHauptrunde", "chkTrostrunde", "chkFinalrunde"}) {
             QVERIFY(!kind<QCheckBox>(w, n)->isEnabled());
             QVERIFY(!kind<QCheckBox>(w, n)->isChecked());
         }
-        QCOMPARE(aktiveKnoepfe(w), QStringList{ QStringLiteral("rbAuto") });
+        QCOMPARE(aktiveKnoepfe(w), QStringList {QStringLiteral("rbAuto")});
         QCOMPARE(angehakt(w), QString());
         QVERIFY(kind<QLineEdit>(w, "edtANZA")->isReadOnly());
         OBITRACK_KEINE_MELDUNG(m_melder);
@@ -140,8 +140,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("poolAktiv");
         QTest::newRow("3") << QStringLiteral("-40") << QStringLiteral("3") << QStringLiteral("rbJeder") << true
                            << false;
-        QTest::newRow("6") << QStringLiteral("-44") << QStringLiteral("6") << QStringLiteral("rbPool8") << true
-                           << true;
+        QTest::newRow("6") << QStringLiteral("-44") << QStringLiteral("6") << QStringLiteral("rbPool8") << true << true;
         QTest::newRow("0") << QStringLiteral("-48") << QStringLiteral("0") << QString() << false << false;
     }
 
@@ -156,7 +155,7 @@ private Q_SLOTS:
         w.show();
         klasseEingeben(w, QStringLiteral("u15"), gewk);
         QCOMPARE(kind<QLineEdit>(w, "edtAKID")->text(), QStringLiteral("u15")); // Enter checks the weight class only
-        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QString());             // "u15" has no such class
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QString()); // "u15" has no such class
         QVERIFY(m_melder.nimm(31003));
 
         klasseEingeben(w, QStringLiteral("U15"), gewk);
@@ -318,16 +317,16 @@ private Q_SLOTS:
         kind<QPushButton>(w, "btnPrint")->click();
         QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("POOL8"));
         // A decided bout: regeneration asks first; cancelling keeps the list.
-        QVERIFY(m_db.dm().Execute_SQL(QStringLiteral(
-            "update wk_liste set WLSTAT = 5, WLBLAU = 1, WLWEIS = 2 where WLWKNR = 1 and WLGEWK = '-44' and WLLPOS = 1")));
+        QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("update wk_liste set WLSTAT = 5, WLBLAU = 1, WLWEIS = 2 where "
+                                                     "WLWKNR = 1 and WLGEWK = '-44' and WLLPOS = 1")));
         kind<QRadioButton>(w, "rbJeder")->setChecked(true);
-        m_melder.antworten = { false };
+        m_melder.antworten = {false};
         kind<QPushButton>(w, "btnPrint")->click();
         QCOMPARE(m_melder.fragen.size(), 1);
         QVERIFY(m_melder.nimm(2002));
         QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("POOL8"));
 
-        m_melder.antworten = { true };
+        m_melder.antworten = {true};
         kind<QPushButton>(w, "btnPrint")->click();
         QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("JGJ06"));
         QCOMPARE(zeilen(QStringLiteral("-44"), " and WLLPOS < 1000"), 15);

@@ -32,14 +32,14 @@ TEST_F(ObiTest, DatumZuZahl)
         {"01.02.2003", 20030201},
         {"1.2.2003", 20030201},
         {"1.2.03", 20030201},
-        {"010203", 20030201},   // ddmmyy
+        {"010203", 20030201}, // ddmmyy
         {"01022003", 20030201}, // ddmmyyyy
         {"29.02.2100", 21000229}, // no century rule
         {"29.02.2004", 20040229},
         {"29.02.2003", 1},
         {"28.02.2003", 20030228},
         {"12.05.", 1}, // point but no year
-        {"12.05", 1},  // no second point
+        {"12.05", 1}, // no second point
         {"1.1.45", 20450101},
         {"1.1.46", 19460101},
         {"1.1.99", 19990101},
@@ -98,14 +98,10 @@ TEST_F(ObiTest, ZeitZuZahl)
         const char *text;
         qint64 erwartet;
     } faelle[] = {
-        {"15:30:12", 153012},
-        {"9:05", 905},
-        {"12:34:59", 123459},
-        {"12:34:70", 2501},
-        {"12:60", 2501},
-        {"", 2500},
-        {"ohne", 0},
-        {"999999999999999999999999", 2501}, // saturated, ends in 99
+        {"15:30:12", 153012}, {"9:05", 905},
+        {"12:34:59", 123459}, {"12:34:70", 2501},
+        {"12:60", 2501},      {"", 2500},
+        {"ohne", 0},          {"999999999999999999999999", 2501}, // saturated, ends in 99
     };
     for (const auto &f : faelle)
         EXPECT_EQ(zeit_zu_zahl(u8(f.text)), f.erwartet) << '"' << f.text << '"';
@@ -118,7 +114,9 @@ TEST_F(ObiTest, HeuteUndJetztFolgenDerUhr)
     const QDate vorher = QDate::currentDate();
     const int heute = heute_zahl();
     const QDate nachher = QDate::currentDate();
-    const auto alsZahl = [](QDate d) { return d.year() * 10000 + d.month() * 100 + d.day(); };
+    const auto alsZahl = [](QDate d) {
+        return d.year() * 10000 + d.month() * 100 + d.day();
+    };
     EXPECT_TRUE(heute == alsZahl(vorher) || heute == alsZahl(nachher)) << heute;
     EXPECT_EQ(datum_zu_zahl(zahl_zu_datum(heute)), heute);
 
@@ -140,16 +138,10 @@ TEST_F(ObiTest, SekundenZuText)
         int stunden;
         const char *erwartet;
     } faelle[] = {
-        {125, 0, "2:05"},
-        {59, 0, "0:59"},
-        {0, 0, "0:00"},
+        {125, 0, "2:05"},       {59, 0, "0:59"},      {0, 0, "0:00"},
         {3723, 0, "62:03"}, // minutes are not wrapped without hours
-        {3600, 1, "1:00:00"},
-        {3723, 1, "1:02:03"},
-        {59, 1, "0:00:59"},
-        {90000, 1, "25:00:00"},
-        {-125, 0, "-2:05"},
-        {std::numeric_limits<qint64>::min(), 0, "-153722867280912930:08"},
+        {3600, 1, "1:00:00"},   {3723, 1, "1:02:03"}, {59, 1, "0:00:59"},
+        {90000, 1, "25:00:00"}, {-125, 0, "-2:05"},   {std::numeric_limits<qint64>::min(), 0, "-153722867280912930:08"},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(sekunden_zu_text(f.sekunden, f.stunden), u8(f.erwartet)) << f.sekunden << " " << f.stunden;
@@ -165,7 +157,7 @@ TEST_F(ObiTest, SekundenAusText)
         {"1.30", 90},
         {"1:02:03", 3723},
         {"45", 45},
-        {"100", 0},   // three digits are no group
+        {"100", 0}, // three digits are no group
         {"2:100", 120},
         {"1:5", 65},
         {" 1 : 30 ", 90},
@@ -222,23 +214,11 @@ TEST_F(ObiTest, DezimalTextRundetZurGeradenZahl)
         double wert;
         const char *erwartet;
     } faelle[] = {
-        {1, 45.25, "45,2"},
-        {1, 45.35, "45,4"},
-        {2, 0.0, "0,00"},
-        {0, 2.5, "2"},
-        {0, 3.5, "4"},
-        {0, 1234.0, "1234"},
-        {2, 2.675, "2,68"}, // 267.4999... is a tie of the typed decimal
-        {2, 1.005, "1,00"},
-        {1, 0.05, "0,0"},
-        {2, 70.1, "70,10"},
-        {3, 1.0005, "1,000"},
-        {1, 45.26, "45,3"},
-        {1, 45.24, "45,2"},
-        {2, 0.07, "0,07"},
-        {1, -45.25, "-45,2"},
-        {1, -0.5, "-0,5"},
-        {-1, 7.6, "8"}, // negative places count as none
+        {1, 45.25, "45,2"}, {1, 45.35, "45,4"},  {2, 0.0, "0,00"},   {0, 2.5, "2"},
+        {0, 3.5, "4"},      {0, 1234.0, "1234"}, {2, 2.675, "2,68"}, // 267.4999... is a tie of the typed decimal
+        {2, 1.005, "1,00"}, {1, 0.05, "0,0"},    {2, 70.1, "70,10"}, {3, 1.0005, "1,000"},
+        {1, 45.26, "45,3"}, {1, 45.24, "45,2"},  {2, 0.07, "0,07"},  {1, -45.25, "-45,2"},
+        {1, -0.5, "-0,5"},  {-1, 7.6, "8"}, // negative places count as none
     };
     for (const auto &f : faelle)
         EXPECT_EQ(dezimal_text(f.stellen, f.wert), u8(f.erwartet)) << f.stellen << " " << f.wert;
@@ -270,10 +250,9 @@ TEST_F(ObiTest, IstGanzzahl)
         const char *text;
         bool erwartet;
     } faelle[] = {
-        {"12", true},       {"-12", true},         {"+12", true},       {"0", true},
-        {"2147483647", true}, {"-2147483648", true}, {"2147483648", false}, {"", false},
-        {" 12", false},     {"12 ", false},        {"1,5", false},      {"1.5", false},
-        {"abc", false},     {"0x10", false},       {"1.000", false},
+        {"12", true},          {"-12", true},         {"+12", true},  {"0", true},     {"2147483647", true},
+        {"-2147483648", true}, {"2147483648", false}, {"", false},    {" 12", false},  {"12 ", false},
+        {"1,5", false},        {"1.5", false},        {"abc", false}, {"0x10", false}, {"1.000", false},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(ist_ganzzahl(u8(f.text)), f.erwartet) << '"' << f.text << '"';
@@ -285,9 +264,9 @@ TEST_F(ObiTest, IstZahlMitDezimalkomma)
         const char *text;
         bool erwartet;
     } faelle[] = {
-        {"1,5", true},  {"12", true},   {"-3,25", true}, {"0,0", true},   {"1.5", false},
-        {"1.500", false}, {"0.0", false}, {"", false},     {" 1,5", false}, {"1,5 ", false},
-        {"abc", false}, {"1,5kg", false}, {"1,2,3", false},
+        {"1,5", true},    {"12", true},     {"-3,25", true},  {"0,0", true},   {"1.5", false},
+        {"1.500", false}, {"0.0", false},   {"", false},      {" 1,5", false}, {"1,5 ", false},
+        {"abc", false},   {"1,5kg", false}, {"1,2,3", false},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(ist_zahl(u8(f.text)), f.erwartet) << '"' << f.text << '"';
@@ -329,13 +308,10 @@ TEST_F(ObiTest, Pruefziffer)
         int erwartet;
     } faelle[] = {
         {1234, 1}, // 4*1 + 3*3 + 2*1 + 1*3 = 18
-        {1, 8},
-        {5, 4},
-        {10, 6},  // 0*1 + 1*3
-        {99, 3},  // 9 + 27 = 36
+        {1, 8},    {5, 4},  {10, 6}, // 0*1 + 1*3
+        {99, 3}, // 9 + 27 = 36
         {4321, 7}, // 1 + 6 + 3 + 12 = 22
-        {0, 9},
-        {-5, 9},
+        {0, 9},    {-5, 9},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(pruefziffer(f.zahl), f.erwartet) << f.zahl;
@@ -348,9 +324,8 @@ TEST_F(ObiTest, ProzentLesen)
         bool ok;
         int wert; // after the call, starting from 77
     } faelle[] = {
-        {"100", true, 100}, {"2", true, 2},     {"199", true, 199}, {"50 %", true, 50},
-        {"1", false, 77},   {"200", false, 77}, {"0", false, 77},   {"", false, 77},
-        {"abc", false, 77},
+        {"100", true, 100}, {"2", true, 2},   {"199", true, 199}, {"50 %", true, 50}, {"1", false, 77},
+        {"200", false, 77}, {"0", false, 77}, {"", false, 77},    {"abc", false, 77},
     };
     for (const auto &f : faelle) {
         int wert = 77;
@@ -368,18 +343,10 @@ TEST_F(ObiTest, FarbeLesen)
         quint32 wert;
     } faelle[] = {
         {"$FF0000", true, 0x0000FF}, // red in the low byte
-        {"$ff0000", true, 0x0000FF},
-        {"$00FF00", true, 0x00FF00},
-        {"$0000FF", true, 0xFF0000},
-        {"$123456", true, 0x563412},
-        {"$FF0000   ", true, 0x0000FF},
-        {"#FF0000", false, unveraendert},
-        {" $FF0000", false, unveraendert},
-        {"$FF000", false, unveraendert},
-        {"$FF00000", false, unveraendert},
-        {"$GG0000", false, unveraendert},
-        {"$FF 000", false, unveraendert},
-        {"", false, unveraendert},
+        {"$ff0000", true, 0x0000FF},       {"$00FF00", true, 0x00FF00},      {"$0000FF", true, 0xFF0000},
+        {"$123456", true, 0x563412},       {"$FF0000   ", true, 0x0000FF},   {"#FF0000", false, unveraendert},
+        {" $FF0000", false, unveraendert}, {"$FF000", false, unveraendert},  {"$FF00000", false, unveraendert},
+        {"$GG0000", false, unveraendert},  {"$FF 000", false, unveraendert}, {"", false, unveraendert},
     };
     for (const auto &f : faelle) {
         quint32 wert = unveraendert;
@@ -398,10 +365,7 @@ TEST_F(ObiTest, LeerzeichenEntfernen)
         const char *links;
         const char *ohne;
     } faelle[] = {
-        {"  a b  ", "  a b", "a b  ", "ab"},
-        {"   ", "", "", ""},
-        {"", "", "", ""},
-        {"abc", "abc", "abc", "abc"},
+        {"  a b  ", "  a b", "a b  ", "ab"},  {"   ", "", "", ""}, {"", "", "", ""}, {"abc", "abc", "abc", "abc"},
         {"\ta\t", "\ta\t", "\ta\t", "\ta\t"}, // only the blank counts
     };
     for (const auto &f : faelle) {
@@ -417,12 +381,8 @@ TEST_F(ObiTest, GrossSchreiben)
         const char *text;
         const char *erwartet;
     } faelle[] = {
-        {"müller", "MÜLLER"},
-        {"äöü", "ÄÖÜ"},
-        {"straße", "STRAßE"}, // ß has no one-letter capital
-        {"abc-123 x", "ABC-123 X"},
-        {"ÄÖÜ", "ÄÖÜ"},
-        {"", ""},
+        {"müller", "MÜLLER"},       {"äöü", "ÄÖÜ"}, {"straße", "STRAßE"}, // ß has no one-letter capital
+        {"abc-123 x", "ABC-123 X"}, {"ÄÖÜ", "ÄÖÜ"}, {"", ""},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(gross_schreiben(u8(f.text)), u8(f.erwartet)) << f.text;
@@ -468,11 +428,8 @@ TEST_F(ObiTest, ErsetzenNurDasErsteVorkommen)
         const char *ersatz;
         const char *erwartet;
     } faelle[] = {
-        {"ab", "xabyab", "Z", "xZyab"},
-        {"q", "abc", "Z", "abc"},
-        {"", "abc", "Z", "abc"},
-        {"abc", "abc", "", ""},
-        {"AB", "xabyab", "Z", "xabyab"}, // case matters
+        {"ab", "xabyab", "Z", "xZyab"}, {"q", "abc", "Z", "abc"},        {"", "abc", "Z", "abc"},
+        {"abc", "abc", "", ""},         {"AB", "xabyab", "Z", "xabyab"}, // case matters
     };
     for (const auto &f : faelle)
         EXPECT_EQ(ersetzen(u8(f.suche), u8(f.text), u8(f.ersatz)), u8(f.erwartet)) << f.suche << " in " << f.text;
@@ -486,11 +443,7 @@ TEST_F(ObiTest, Wiederholen)
         int grenze;
         const char *erwartet;
     } faelle[] = {
-        {"ab", 3, 5, "ababab"},
-        {"ab", 5, 3, "ababab"},
-        {"-", 0, 5, ""},
-        {"-", -1, 5, ""},
-        {"-", 4, 0, ""},
+        {"ab", 3, 5, "ababab"}, {"ab", 5, 3, "ababab"}, {"-", 0, 5, ""}, {"-", -1, 5, ""}, {"-", 4, 0, ""},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(wiederholen(u8(f.text), f.anzahl, f.grenze), u8(f.erwartet)) << f.anzahl << " " << f.grenze;
@@ -502,11 +455,7 @@ TEST_F(ObiTest, BisPunkt)
         const char *text;
         const char *erwartet;
     } faelle[] = {
-        {"Dr. Meier", "Dr."},
-        {"a.b.c", "a."},
-        {"abc", "abc"},
-        {".x", "."},
-        {"", ""},
+        {"Dr. Meier", "Dr."}, {"a.b.c", "a."}, {"abc", "abc"}, {".x", "."}, {"", ""},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(bis_punkt(u8(f.text)), u8(f.erwartet)) << f.text;
@@ -518,11 +467,7 @@ TEST_F(ObiTest, SqlMaskieren)
         const char *text;
         const char *erwartet;
     } faelle[] = {
-        {"O'Neil", "O´Neil"},
-        {"\"Kalle\"", "´´Kalle´´"},
-        {"'\"'", "´´´´"},
-        {"Müller", "Müller"},
-        {"", ""},
+        {"O'Neil", "O´Neil"}, {"\"Kalle\"", "´´Kalle´´"}, {"'\"'", "´´´´"}, {"Müller", "Müller"}, {"", ""},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(sql_maskieren(u8(f.text)), u8(f.erwartet)) << f.text;
@@ -537,10 +482,7 @@ TEST_F(ObiTest, NaechstesFeld)
         std::initializer_list<const char *> felder;
     } faelle[] = {
         {"a;;b", {"a", "", "b"}}, // two separators in a row give an empty field
-        {"abc", {"abc"}},
-        {"a;", {"a"}},
-        {";a", {"", "a"}},
-        {"1;Müller;Köln", {"1", "Müller", "Köln"}},
+        {"abc", {"abc"}},         {"a;", {"a"}}, {";a", {"", "a"}}, {"1;Müller;Köln", {"1", "Müller", "Köln"}},
     };
     for (const auto &f : faelle) {
         QString rest = u8(f.text);
@@ -638,7 +580,10 @@ TEST_F(ObiTest, SqlBuilderTexteUndWerte)
         {"where 2..3", sql_bedingung(felder, 2, 3), "GEWICHT = ? and GEBDAT = ?", {gewicht, datum}},
         {"where 1..1", sql_bedingung(felder, 1, 1), "NAME = ?", {name}},
         {"where 3..2", sql_bedingung(felder, 3, 2), "", {}},
-        {"insert 3", sql_einfuegeliste(felder, 3), " (NAME, GEWICHT, GEBDAT) values (?, ?, ?) ", {name, gewicht, datum}},
+        {"insert 3",
+         sql_einfuegeliste(felder, 3),
+         " (NAME, GEWICHT, GEBDAT) values (?, ?, ?) ",
+         {name, gewicht, datum}},
         {"insert 0", sql_einfuegeliste(felder, 0), " () values () ", {}},
     };
     for (const auto &f : faelle) {

@@ -18,8 +18,8 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(datenmodul().Execute_SQL(
-            QStringLiteral("create table probe (PRNR integer primary key, PRNAME varchar(30), PRWERT double precision)")));
+        ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral(
+            "create table probe (PRNR integer primary key, PRNAME varchar(30), PRWERT double precision)")));
     }
     int zeilen() { return datenmodul().anzahl_Saetze(QStringLiteral("select * from probe")); }
 };
@@ -27,9 +27,9 @@ protected:
 TEST_P(Datenbank, GebundeneWerteUndFehler)
 {
     Tdm &d = datenmodul();
-    SqlFelder f{{QStringLiteral("PRNR"), QStringLiteral("I"), QStringLiteral("1")},
-                {QStringLiteral("PRNAME"), QStringLiteral("T"), QStringLiteral("O'Brien \"Bob\"")},
-                {QStringLiteral("PRWERT"), QStringLiteral("N"), QStringLiteral("12,5")}};
+    SqlFelder f {{QStringLiteral("PRNR"), QStringLiteral("I"), QStringLiteral("1")},
+                 {QStringLiteral("PRNAME"), QStringLiteral("T"), QStringLiteral("O'Brien \"Bob\"")},
+                 {QStringLiteral("PRWERT"), QStringLiteral("N"), QStringLiteral("12,5")}};
     const SqlTeil ins = sql_einfuegeliste(f, 3);
     ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into probe") + ins.text, ins.werte));
     EXPECT_EQ(d.einzelwert(QStringLiteral("select PRNAME from probe where PRNR = ?"), {1}).toString(),
@@ -52,14 +52,15 @@ TEST_P(Datenbank, GrossSchreibungMitUmlauten)
 {
     Tdm &d = datenmodul();
     ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into probe (PRNR, PRNAME) values (?, ?)"),
-                              QVariantList{1, QStringLiteral("Müller-Lüdenscheidt öß")}));
-    EXPECT_EQ(d.einzelwert(QStringLiteral("select ") + d.sql_gross(QStringLiteral("PRNAME")) + QStringLiteral(" from probe"))
-                  .toString(),
-              QStringLiteral("MÜLLER-LÜDENSCHEIDT Öß"));
+                              QVariantList {1, QStringLiteral("Müller-Lüdenscheidt öß")}));
+    EXPECT_EQ(
+        d.einzelwert(QStringLiteral("select ") + d.sql_gross(QStringLiteral("PRNAME")) + QStringLiteral(" from probe"))
+            .toString(),
+        QStringLiteral("MÜLLER-LÜDENSCHEIDT Öß"));
     // Searching a name typed in small letters finds the stored one.
     EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from probe where ") + d.sql_gross(QStringLiteral("PRNAME"))
                                   + QStringLiteral(" like ?"),
-                              QVariantList{QString(gross_schreiben(QStringLiteral("müller")) + u'%')}),
+                              QVariantList {QString(gross_schreiben(QStringLiteral("müller")) + u'%')}),
               1);
 }
 
@@ -143,7 +144,8 @@ TEST(Verbindung, UnerreichbarerServerLiefertTreibertext)
     Tdm d;
     QString fehler;
     // A closed port on loopback fails at once with the driver's own text.
-    EXPECT_FALSE(d.verbinden({QStringLiteral("127.0.0.1:1"), QStringLiteral("x"), QStringLiteral("u"), QString()}, &fehler));
+    EXPECT_FALSE(
+        d.verbinden({QStringLiteral("127.0.0.1:1"), QStringLiteral("x"), QStringLiteral("u"), QString()}, &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_FALSE(d.verbunden());
 }

@@ -31,21 +31,19 @@ TEST_P(MeldungTabelle, TextNummerUndArt)
     vergiss();
 }
 
-INSTANTIATE_TEST_SUITE_P(Katalog, MeldungTabelle,
-                         ::testing::Values(
-                             // range limits of the box kinds
-                             Fall{1000, "Programmfehler", 'H'}, Fall{1001, "Programmfehler", 'W'},
-                             Fall{10000, "Programmfehler", 'W'}, Fall{10001, "Programmfehler", 'F'},
-                             Fall{0, "Programmfehler", 'H'}, Fall{11015, "Programmfehler", 'F'},
-                             // entries at the edges and with umlauts
-                             Fall{101, "Datei wurde erstellt", 'H'}, Fall{311, "Status geändert", 'H'},
-                             Fall{2001, "Achtung! Aktuelle Werte werden gelöscht", 'W'},
-                             Fall{9999, "Schade - Zugriff verweigert", 'W'},
-                             Fall{19903, "Kein Wettkampf ausgewählt", 'F'},
-                             Fall{31035, "Wiegedaten außerhalb Toleranz", 'F'},
-                             // two numbers, one text
-                             Fall{31038, "Löschen nicht möglich", 'F'}, Fall{31049, "Löschen nicht möglich", 'F'},
-                             Fall{99982, "Bitte Programm aktualisieren", 'F'}));
+INSTANTIATE_TEST_SUITE_P(
+    Katalog, MeldungTabelle,
+    ::testing::Values(
+        // range limits of the box kinds
+        Fall {1000, "Programmfehler", 'H'}, Fall {1001, "Programmfehler", 'W'}, Fall {10000, "Programmfehler", 'W'},
+        Fall {10001, "Programmfehler", 'F'}, Fall {0, "Programmfehler", 'H'}, Fall {11015, "Programmfehler", 'F'},
+        // entries at the edges and with umlauts
+        Fall {101, "Datei wurde erstellt", 'H'}, Fall {311, "Status geändert", 'H'},
+        Fall {2001, "Achtung! Aktuelle Werte werden gelöscht", 'W'}, Fall {9999, "Schade - Zugriff verweigert", 'W'},
+        Fall {19903, "Kein Wettkampf ausgewählt", 'F'}, Fall {31035, "Wiegedaten außerhalb Toleranz", 'F'},
+        // two numbers, one text
+        Fall {31038, "Löschen nicht möglich", 'F'}, Fall {31049, "Löschen nicht möglich", 'F'},
+        Fall {99982, "Bitte Programm aktualisieren", 'F'}));
 
 TEST_F(ObiTest, KatalogHatAlleEintraegeUndKeineLuecken)
 {
@@ -98,7 +96,7 @@ TEST(TestBasis, UnerwarteteMeldungLaesstTestScheitern)
     class Probe : public ObiTest
     {
     public:
-        void TestBody() override {}
+        void TestBody() override { }
         void lauf()
         {
             SetUp();

@@ -22,10 +22,7 @@ QString u8(const char *text)
 class Schema : public DbTest
 {
 protected:
-    bool sql(const char *text, const QVariantList &werte = {})
-    {
-        return datenmodul().Execute_SQL(u8(text), werte);
-    }
+    bool sql(const char *text, const QVariantList &werte = {}) { return datenmodul().Execute_SQL(u8(text), werte); }
 
     std::vector<QSqlRecord> lesen(const QString &text, const QVariantList &werte = {})
     {
@@ -37,10 +34,7 @@ protected:
         return zeilen;
     }
 
-    int anzahl(const char *text, const QVariantList &werte = {})
-    {
-        return datenmodul().anzahl_Saetze(u8(text), werte);
-    }
+    int anzahl(const char *text, const QVariantList &werte = {}) { return datenmodul().anzahl_Saetze(u8(text), werte); }
 
     QStringList tabellenKlein()
     {
@@ -65,9 +59,10 @@ protected:
         ASSERT_TRUE(sql(starter, {2, u8("Schmidt"), u8("Berta"), 2012, 2, u8("3.1")}));
         ASSERT_TRUE(sql(starter, {3, u8("Weiß"), u8("Clara"), 2011, 2, u8("3.2")}));
         ASSERT_TRUE(sql("insert into listdef (LDLTYP, LDLPOS, LDTEXT) values ('POOL3', 1, 'Vorrunde')"));
-        const char *liste = "insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, WLBLAU, WLWEIS, "
-                            "WLSTAT, WLWRTG, WLZEIT, WLDEL, WLSORT) values (1, 'U15', '-40', 'POOL3', ?, ?, ?, ?, ?, ?, "
-                            "?, 0, ?)";
+        const char *liste
+            = "insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, WLBLAU, WLWEIS, "
+              "WLSTAT, WLWRTG, WLZEIT, WLDEL, WLSORT) values (1, 'U15', '-40', 'POOL3', ?, ?, ?, ?, ?, ?, "
+              "?, 0, ?)";
         ASSERT_TRUE(sql(liste, {1001, 1, 0, 0, 9, u8(""), u8(""), 0}));
         ASSERT_TRUE(sql(liste, {1, 1, 1, 2, 5, u8("10"), u8("2:13"), 1}));
         ASSERT_TRUE(sql(liste, {2, -1, 3, -1, 0, u8(""), u8(""), 2}));
@@ -129,7 +124,7 @@ TEST_P(Schema, StandardwerteDerNachgetragenenSpalten)
         const char *abfrage;
         const char *erwartet;
     } faelle[] = {
-        {"select AKWAZA from klassen", "0"}, {"select AKYUKO from klassen", "0"}, {"select AK2WAZ from klassen", "0"},
+        {"select AKWAZA from klassen", "0"}, {"select AKYUKO from klassen", "0"},  {"select AK2WAZ from klassen", "0"},
         {"select AKMSHD from klassen", "4"}, {"select AKHGTM from klassen", "20"}, {"select AKHTG2 from klassen", "20"},
         {"select AKRSTR from klassen", "X"}, {"select STSORT from starter", "0"},
     };
@@ -209,10 +204,9 @@ TEST_P(Schema, SichtExportMitSieger)
 TEST_P(Schema, MedaillenspiegelJeVerband)
 {
     kleinesTurnier();
-    const auto zeilen =
-        lesen(QStringLiteral("select VEVERB, TPBEZ, P1, P2, P3, P5, P7, TN from V_medaillen_verband "
-                             "where STWKNR = ? order by VEVERB"),
-              {1});
+    const auto zeilen = lesen(QStringLiteral("select VEVERB, TPBEZ, P1, P2, P3, P5, P7, TN from V_medaillen_verband "
+                                             "where STWKNR = ? order by VEVERB"),
+                              {1});
     const struct {
         const char *verband, *name;
         int p1, p2, p3, p5, p7, tn;
@@ -226,9 +220,9 @@ TEST_P(Schema, MedaillenspiegelJeVerband)
         const QSqlRecord &z = zeilen[i];
         EXPECT_EQ(z.value(0).toString(), u8(e.verband));
         EXPECT_EQ(z.value(1).toString(), u8(e.name));
-        EXPECT_EQ((QList<int>{z.value(2).toInt(), z.value(3).toInt(), z.value(4).toInt(), z.value(5).toInt(),
-                              z.value(6).toInt(), z.value(7).toInt()}),
-                  (QList<int>{e.p1, e.p2, e.p3, e.p5, e.p7, e.tn}))
+        EXPECT_EQ((QList<int> {z.value(2).toInt(), z.value(3).toInt(), z.value(4).toInt(), z.value(5).toInt(),
+                               z.value(6).toInt(), z.value(7).toInt()}),
+                  (QList<int> {e.p1, e.p2, e.p3, e.p5, e.p7, e.tn}))
             << e.verband;
     }
 }
@@ -240,7 +234,7 @@ TEST_P(Schema, MedailleNachPlatztext)
         const char *platz;
         int spalte; // index into P1, P2, P3, P5, P7; -1 = no medal column
     } faelle[] = {
-        {"1.", 0},  {"2.", 1},  {"3.1", 2}, {"3.2", 2}, {"5.1", 3}, {"5.2", 3},
+        {"1.", 0},  {"2.", 1},  {"3.1", 2}, {"3.2", 2},  {"5.1", 3}, {"5.2", 3},
         {"7.1", 4}, {"7.2", 4}, {"9.", -1}, {"11.", -1}, {"", -1},
     };
     for (const auto &f : faelle) {
@@ -258,19 +252,17 @@ TEST_P(Schema, MedailleNachPlatztext)
 TEST_P(Schema, MedaillenspiegelVerbandsname)
 {
     kleinesTurnier();
-    ASSERT_TRUE(sql("insert into tabpos (TPFIRM, TPTAB, TPKEY, TPBEZ) values ('000', 'Verband', 'TST', 'Testverband')"));
+    ASSERT_TRUE(
+        sql("insert into tabpos (TPFIRM, TPTAB, TPKEY, TPBEZ) values ('000', 'Verband', 'TST', 'Testverband')"));
     const struct {
         const char *code, *name;
     } faelle[] = {
-        {"BAY", "Bayern"},
-        {"TST", "Testverband"},
-        {"XYZ", "XYZ"}, // unknown code: the code itself
+        {"BAY", "Bayern"}, {"TST", "Testverband"}, {"XYZ", "XYZ"}, // unknown code: the code itself
     };
     for (const auto &f : faelle) {
         ASSERT_TRUE(sql("update vereine set VEVERB = ? where VEWKNR = 1 and VELOS = 1", {u8(f.code)}));
-        const auto zeilen =
-            lesen(QStringLiteral("select TPBEZ, TN from V_medaillen_verband where STWKNR = 1 and VEVERB = ?"),
-                  {u8(f.code)});
+        const auto zeilen = lesen(
+            QStringLiteral("select TPBEZ, TN from V_medaillen_verband where STWKNR = 1 and VEVERB = ?"), {u8(f.code)});
         ASSERT_EQ(zeilen.size(), 1u) << f.code;
         EXPECT_EQ(zeilen[0].value(0).toString(), u8(f.name));
         EXPECT_EQ(zeilen[0].value(1).toInt(), qstrcmp(f.code, "BAY") == 0 ? 3 : 1);
@@ -283,8 +275,9 @@ TEST_P(Schema, UmlauteBleibenErhalten)
     int los = 0;
     for (const char *text : texte) {
         ASSERT_TRUE(sql("insert into vereine (VEWKNR, VELOS, VENAME) values (1, ?, ?)", {++los, u8(text)}));
-        EXPECT_EQ(datenmodul().einzelwert(QStringLiteral("select VENAME from vereine where VEWKNR = 1 and VELOS = ?"),
-                                          {los}).toString(),
+        EXPECT_EQ(datenmodul()
+                      .einzelwert(QStringLiteral("select VENAME from vereine where VEWKNR = 1 and VELOS = ?"), {los})
+                      .toString(),
                   u8(text));
         EXPECT_EQ(anzahl("select * from vereine where VENAME = ?", {u8(text)}), 1) << text;
     }
@@ -320,7 +313,7 @@ TEST_P(Schema, SchluesselLassenKeineDoppeltenZu)
         SCOPED_TRACE(f.tabelle);
         const QString platzhalter = QStringList(f.werte.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         const QString einfuegen = QStringLiteral("insert into ") + u8(f.tabelle) + QStringLiteral(" (") + u8(f.spalten)
-                                  + QStringLiteral(") values (") + platzhalter + u')';
+            + QStringLiteral(") values (") + platzhalter + u')';
         ASSERT_TRUE(datenmodul().Execute_SQL(einfuegen, f.werte)) << datenmodul().letzter_fehler().toStdString();
         EXPECT_EQ(datenmodul().Execute_SQL(einfuegen, f.werte), f.schluesselSpalten == 0);
         // Changing any one key column gives a different row: the key is no narrower.
@@ -431,7 +424,7 @@ TEST_P(LeereDatenbank, FehlschlagHinterlaesstNichts)
     QStringList da;
     for (const QString &n : datenmodul().db().tables(QSql::Tables))
         da << n.toLower();
-    EXPECT_EQ(da, QStringList{QStringLiteral("v_medaillen_verband")});
+    EXPECT_EQ(da, QStringList {QStringLiteral("v_medaillen_verband")});
     EXPECT_EQ(datenmodul().transaktionsTiefe(), 0);
 }
 

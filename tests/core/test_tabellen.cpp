@@ -5,8 +5,7 @@
 using namespace obi;
 using obi::test::AngemeldetDbTest;
 
-namespace
-{
+namespace {
 
 class Tabellen : public AngemeldetDbTest
 {
@@ -51,10 +50,10 @@ TEST_P(Tabellen, KopfListeUndSpaltenbeschriftungen)
 TEST_P(Tabellen, SucheNachSchluesselanfang)
 {
     EXPECT_EQ(schluessel(QStringLiteral("Matten")),
-              (QStringList { QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3") }));
+              (QStringList {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")}));
     EXPECT_EQ(schluessel(QStringLiteral("Matten"), QStringLiteral("M")).size(), 3);
     // Keys are capitals; a search typed in small letters finds them too.
-    EXPECT_EQ(schluessel(QStringLiteral("Matten"), QStringLiteral("m2 ")), QStringList { QStringLiteral("M2") });
+    EXPECT_EQ(schluessel(QStringLiteral("Matten"), QStringLiteral("m2 ")), QStringList {QStringLiteral("M2")});
     EXPECT_TRUE(schluessel(QStringLiteral("Matten"), QStringLiteral("X")).isEmpty());
     EXPECT_TRUE(schluessel(QStringLiteral("Matten"), QStringLiteral("%")).isEmpty());
     const auto m1 = tabpos_lesen(QStringLiteral("Matten"), QStringLiteral("M1"));
@@ -164,9 +163,9 @@ TEST_P(Tabellen, OhneWertspalteWirdNullGespeichert)
 TEST_P(Tabellen, LoeschenEinesEintrags)
 {
     ASSERT_TRUE(tabpos_loeschen(QStringLiteral("Matten"), QStringLiteral("M2")));
-    EXPECT_EQ(schluessel(QStringLiteral("Matten")), (QStringList { QStringLiteral("M1"), QStringLiteral("M3") }));
+    EXPECT_EQ(schluessel(QStringLiteral("Matten")), (QStringList {QStringLiteral("M1"), QStringLiteral("M3")}));
     // Other tables keep their rows.
-    EXPECT_EQ(schluessel(QStringLiteral("Infotexte")), QStringList { QStringLiteral("010") });
+    EXPECT_EQ(schluessel(QStringLiteral("Infotexte")), QStringList {QStringLiteral("010")});
 }
 
 } // namespace

@@ -39,31 +39,34 @@ protected:
 
     void starter(int wk, int nr, const char *akid = "U18", const char *gewk = "-60", const char *gewicht = "0")
     {
-        einfuegen("starter", {{"STWKNR", "I", QString::number(wk)},
-                              {"STSTNR", "I", QString::number(nr)},
-                              {"STAKID", "T", u8(akid)},
-                              {"STGEWK", "T", u8(gewk)},
-                              {"STNAME", "T", QStringLiteral("Name %1").arg(nr)},
-                              {"STGEWN", "N", u8(gewicht)}});
+        einfuegen("starter",
+                  {{"STWKNR", "I", QString::number(wk)},
+                   {"STSTNR", "I", QString::number(nr)},
+                   {"STAKID", "T", u8(akid)},
+                   {"STGEWK", "T", u8(gewk)},
+                   {"STNAME", "T", QStringLiteral("Name %1").arg(nr)},
+                   {"STGEWN", "N", u8(gewicht)}});
     }
 
     void kampf(int wk, const char *akid, const char *gewk, int lpos, int stat)
     {
-        einfuegen("wk_liste", {{"WLWKNR", "I", QString::number(wk)},
-                               {"WLAKID", "T", u8(akid)},
-                               {"WLGEWK", "T", u8(gewk)},
-                               {"WLLPOS", "I", QString::number(lpos)},
-                               {"WLSTAT", "I", QString::number(stat)}});
+        einfuegen("wk_liste",
+                  {{"WLWKNR", "I", QString::number(wk)},
+                   {"WLAKID", "T", u8(akid)},
+                   {"WLGEWK", "T", u8(gewk)},
+                   {"WLLPOS", "I", QString::number(lpos)},
+                   {"WLSTAT", "I", QString::number(stat)}});
     }
 
     void tabpos(const char *tab, const char *key, const char *bez, const char *wert = "0", const char *zus1 = "")
     {
-        einfuegen("tabpos", {{"TPFIRM", "T", "000"},
-                             {"TPTAB", "T", u8(tab)},
-                             {"TPKEY", "T", u8(key)},
-                             {"TPBEZ", "T", u8(bez)},
-                             {"TPWERT", "N", u8(wert)},
-                             {"TPZUS1", "T", u8(zus1)}});
+        einfuegen("tabpos",
+                  {{"TPFIRM", "T", "000"},
+                   {"TPTAB", "T", u8(tab)},
+                   {"TPKEY", "T", u8(key)},
+                   {"TPBEZ", "T", u8(bez)},
+                   {"TPWERT", "N", u8(wert)},
+                   {"TPZUS1", "T", u8(zus1)}});
     }
 };
 
@@ -102,9 +105,9 @@ TEST_P(Dienste, LfdnFehlerGibtNull)
     Tdm &d = datenmodul();
     EXPECT_EQ(d.get_lfdn(QStringLiteral("gibtsnicht"), QStringLiteral("X"), 1, QStringLiteral("*")), 0);
     // Names are never pasted into the statement unless they are plain identifiers.
-    EXPECT_EQ(d.get_lfdn(QStringLiteral("starter; delete from starter"), QStringLiteral("STSTNR"), 1,
-                         QStringLiteral("*")),
-              0);
+    EXPECT_EQ(
+        d.get_lfdn(QStringLiteral("starter; delete from starter"), QStringLiteral("STSTNR"), 1, QStringLiteral("*")),
+        0);
     EXPECT_EQ(d.get_lfdn(QStringLiteral("starter"), QStringLiteral("STSTNR"), 1, QStringLiteral("1=1 or STWKNR")), 0);
     EXPECT_EQ(d.get_lfdn(QStringLiteral("starter"), QStringLiteral("max(STSTNR)"), 1, QStringLiteral("*")), 0);
 }
@@ -128,7 +131,7 @@ TEST_P(Dienste, TabsatzPraefixUndExakterSchluessel)
         {"Streichungen", "11", true, "verletzt", "11"},
         {"Streichungen", "0", true, "Aktiv", "0"},
         {"Streichungen", "12  ", true, "disqualifiziert", "12"}, // trailing blanks do not count
-        {"Streichungen", "1", false, "", ""},                    // two begin with 1, none is 1
+        {"Streichungen", "1", false, "", ""}, // two begin with 1, none is 1
         {"Streichungen", "", false, "", ""},
         {"Streichungen", "13", false, "", ""},
         {"Matten", "m2", true, "Matte 2", "M2"}, // compared upper-case
@@ -198,9 +201,18 @@ TEST(Vereinsname, VereinsId)
         const char *name;
         int id;
     } faelle[] = {
-        {"TSV Hof (123)", 123},   {"A (1) B (22)", 22}, {"A (5) x", 5},      {"A ( 42 )", 42}, {"TSV (12a)", 0},
-        {"TSV Hof", 0},           {"A ()", 0},          {"A 42)", 0},        {"A (-3)", 0},    {"(99999999999)", 0},
-        {"Judo (7) Abt. (x)", 0}, {"", 0},
+        {"TSV Hof (123)", 123},
+        {"A (1) B (22)", 22},
+        {"A (5) x", 5},
+        {"A ( 42 )", 42},
+        {"TSV (12a)", 0},
+        {"TSV Hof", 0},
+        {"A ()", 0},
+        {"A 42)", 0},
+        {"A (-3)", 0},
+        {"(99999999999)", 0},
+        {"Judo (7) Abt. (x)", 0},
+        {"", 0},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(get_vereins_id(u8(f.name)), f.id) << f.name;
@@ -265,16 +277,15 @@ TEST_P(Dienste, GewichtsklasseBerechnet)
         const char *offn;
     } faelle[] = {
         {"-60", 6, 3, "läuft", 12, 12, "2"},
-        {"-60", 3, 3, "unbekannt", 0, 0, "2"},   // status without lookup row
-        {"-66", 8, 1, "beendet", 20, 20, ""},    // no open bout: empty, not 0
+        {"-60", 3, 3, "unbekannt", 0, 0, "2"}, // status without lookup row
+        {"-66", 8, 1, "beendet", 20, 20, ""}, // no open bout: empty, not 0
         {"-73", 0, 0, "neu", 0, 0, ""},
         {"-60", 9, 3, "Probe lang", 25, 20, "2"}, // the bar stops at 20
         {"-60", 7, 3, "Probe gerundet", 13, 13, "2"},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(std::string(f.gewk) + " / " + std::to_string(f.status));
-        const GewKlassenBerechnet b =
-            gewklasse_berechnen(datenmodul(), 1, QStringLiteral("U18"), u8(f.gewk), f.status);
+        const GewKlassenBerechnet b = gewklasse_berechnen(datenmodul(), 1, QStringLiteral("U18"), u8(f.gewk), f.status);
         EXPECT_EQ(b.calcANZA, f.anza);
         EXPECT_EQ(b.calcSTTX, u8(f.sttx));
         EXPECT_EQ(b.calcSTBA, f.stba);
@@ -303,9 +314,9 @@ TEST_P(Dienste, NeueNummerProWettkampf)
     EXPECT_EQ(neue_nummer_einfuegen(d, tab, nr, wk, neuer_starter(2, QStringLiteral("C"))), 1);
     starter(1, 40);
     EXPECT_EQ(neue_nummer_einfuegen(d, tab, nr, wk, neuer_starter(1, QStringLiteral("D"))), 41);
-    EXPECT_EQ(d.einzelwert(QStringLiteral("select STNAME from starter where STWKNR = ? and STSTNR = ?"), {1, 2})
-                  .toString(),
-              QStringLiteral("B"));
+    EXPECT_EQ(
+        d.einzelwert(QStringLiteral("select STNAME from starter where STWKNR = ? and STSTNR = ?"), {1, 2}).toString(),
+        QStringLiteral("B"));
 
     // Without the tournament column the current tournament is used.
     zustand().aktueller_wettkampf = QStringLiteral("2");
@@ -327,9 +338,9 @@ TEST_P(Dienste, NeueNummerFehler)
               0);
     SqlFelder falsch = neuer_starter(1, QStringLiteral("A"));
     falsch.append({QStringLiteral("GIBTSNICHT"), QStringLiteral("T"), "x"});
-    EXPECT_EQ(neue_nummer_einfuegen(d, QStringLiteral("starter"), QStringLiteral("STSTNR"), QStringLiteral("STWKNR"),
-                                    falsch),
-              0);
+    EXPECT_EQ(
+        neue_nummer_einfuegen(d, QStringLiteral("starter"), QStringLiteral("STSTNR"), QStringLiteral("STWKNR"), falsch),
+        0);
     EXPECT_EQ(d.transaktionsTiefe(), 0);
     EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from starter")), 0);
     // The connection is usable afterwards.
@@ -386,8 +397,8 @@ TEST_P(Dienste, NeueNummerWeichtEinerFremdenZeileAus)
             return;
         }
         Transaktion t(d);
-        const bool ok = d.Execute_SQL(
-            QStringLiteral("insert into starter (STWKNR, STSTNR, STNAME) values (?, ?, ?)"), {4, 1, QStringLiteral("X")});
+        const bool ok = d.Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR, STNAME) values (?, ?, ?)"),
+                                      {4, 1, QStringLiteral("X")});
         bereit.set_value(ok);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         t.commit();

@@ -129,8 +129,9 @@ protected:
         for (const char *tab : stepTabellen)
             lookupLoeschen(tab);
         aufVersion(5000);
-        ASSERT_TRUE(datenmodul().Execute_SQL(
-            QStringLiteral("insert into starter (STWKNR, STSTNR, STNAME) values (?, ?, ?)"), {1, 1, QStringLiteral("Alt")}));
+        ASSERT_TRUE(
+            datenmodul().Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR, STNAME) values (?, ?, ?)"),
+                                     {1, 1, QStringLiteral("Alt")}));
         ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("insert into klassen (AKWKNR, AKAKID) values (?, ?)"),
                                              {1, QStringLiteral("U18")}));
     }
@@ -152,10 +153,10 @@ TEST_P(Upgrade, Von5000AlleSchritte)
 
     const UpgradeErgebnis e = db_upgrade(datenmodul(), 5000, 5301);
     EXPECT_EQ(e.version, 5301);
-    EXPECT_EQ(e.protokoll, protokoll({"Datenbank-Modifikationen werden durchgeführt", "",
-                                      "Update auf DB-Version 5.0.3.0", "Update auf DB-Version 5.0.5.0",
-                                      "Update auf DB-Version 5.3.0.0", "Update auf DB-Version 5.3.0.1", "",
-                                      "Datenbank-Modifikationen erfolgreich beendet"}));
+    EXPECT_EQ(e.protokoll,
+              protokoll({"Datenbank-Modifikationen werden durchgeführt", "", "Update auf DB-Version 5.0.3.0",
+                         "Update auf DB-Version 5.0.5.0", "Update auf DB-Version 5.3.0.0",
+                         "Update auf DB-Version 5.3.0.1", "", "Datenbank-Modifikationen erfolgreich beendet"}));
     EXPECT_EQ(version(), 5301);
     EXPECT_EQ(datenmodul().einzelwert(QStringLiteral("select TPKEY from tabpos where TPTAB = 'DB-VER'")).toString(),
               QStringLiteral("5.3.0.1"));
@@ -218,7 +219,7 @@ TEST_P(Upgrade, EigeneListenvorlagenBleiben)
         QStringLiteral("insert into listkopf (LKLTYP, LKLBEZ, LKMAXT, LKSORT) values ('EIGEN', 'Eigene', 4, 1)")));
     aufVersion(5300);
     EXPECT_EQ(db_upgrade(datenmodul(), 5300, 5301).version, 5301);
-    EXPECT_EQ(listentypen(), std::set<QString>{QStringLiteral("EIGEN")});
+    EXPECT_EQ(listentypen(), std::set<QString> {QStringLiteral("EIGEN")});
 }
 
 TEST_P(Upgrade, ListenvorlagenNichtGeschriebenHaeltDenSchritt)
@@ -226,8 +227,8 @@ TEST_P(Upgrade, ListenvorlagenNichtGeschriebenHaeltDenSchritt)
     vorlagenLoeschen();
     lookupLoeschen("Matten");
     // A stray template row without its header blocks writing the templates.
-    ASSERT_TRUE(datenmodul().Execute_SQL(
-        QStringLiteral("insert into listdef (LDLTYP, LDLPOS) values (?, ?)"), {QStringLiteral("JGJ02"), 1}));
+    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("insert into listdef (LDLTYP, LDLPOS) values (?, ?)"),
+                                         {QStringLiteral("JGJ02"), 1}));
     aufVersion(5300);
     const UpgradeErgebnis e = db_upgrade(datenmodul(), 5300, 5301);
     EXPECT_EQ(e.version, 5300);
@@ -247,16 +248,14 @@ TEST_P(Upgrade, Von5300NurDerLetzteSchritt)
     aufVersion(5300);
     const UpgradeErgebnis e = db_upgrade(datenmodul(), 5300, 5301);
     EXPECT_EQ(e.version, 5301);
-    EXPECT_EQ(e.protokoll, protokoll({"Datenbank-Modifikationen werden durchgeführt", "",
-                                      "Update auf DB-Version 5.3.0.1", "",
-                                      "Datenbank-Modifikationen erfolgreich beendet"}));
+    EXPECT_EQ(e.protokoll,
+              protokoll({"Datenbank-Modifikationen werden durchgeführt", "", "Update auf DB-Version 5.3.0.1", "",
+                         "Datenbank-Modifikationen erfolgreich beendet"}));
     EXPECT_EQ(version(), 5301);
     EXPECT_EQ(zeilen("Infotexte"), 1);
     EXPECT_EQ(zeilen("Matten"), 3);
     EXPECT_EQ(zeilen("Strafen"), 0);
-    EXPECT_EQ(datenmodul()
-                  .einzelwert(QStringLiteral("select TKZUS1 from tabkopf where TKTAB = 'Matten'"))
-                  .toString(),
+    EXPECT_EQ(datenmodul().einzelwert(QStringLiteral("select TKZUS1 from tabkopf where TKTAB = 'Matten'")).toString(),
               QStringLiteral("Shortcut"));
 }
 
@@ -281,8 +280,9 @@ TEST_P(Upgrade, FehlgeschlagenerSchrittHaeltDieKette)
     aufVersion(5000);
     const UpgradeErgebnis e = db_upgrade(datenmodul(), 5000, 5301);
     EXPECT_EQ(e.version, 5000);
-    EXPECT_EQ(e.protokoll, protokoll({"Datenbank-Modifikationen werden durchgeführt", "",
-                                      "Update auf DB-Version 5.0.3.0", "Fehler beim Update auf Version 5.0.3.0", ""}));
+    EXPECT_EQ(e.protokoll,
+              protokoll({"Datenbank-Modifikationen werden durchgeführt", "", "Update auf DB-Version 5.0.3.0",
+                         "Fehler beim Update auf Version 5.0.3.0", ""}));
     EXPECT_EQ(version(), 5000);
     EXPECT_EQ(zeilen("Streichungen"), 0);
     EXPECT_EQ(datenmodul().transaktionsTiefe(), 0);
@@ -299,8 +299,9 @@ TEST_P(Upgrade, FehlgeschlagenerSchrittLaesstNichtsZurueck)
 
     UpgradeErgebnis e = db_upgrade(datenmodul(), 5050, 5301);
     EXPECT_EQ(e.version, 5050);
-    EXPECT_EQ(e.protokoll, protokoll({"Datenbank-Modifikationen werden durchgeführt", "",
-                                      "Update auf DB-Version 5.3.0.0", "Fehler beim Update auf Version 5.3.0.0", ""}));
+    EXPECT_EQ(e.protokoll,
+              protokoll({"Datenbank-Modifikationen werden durchgeführt", "", "Update auf DB-Version 5.3.0.0",
+                         "Fehler beim Update auf Version 5.3.0.0", ""}));
     EXPECT_EQ(version(), 5050);
     EXPECT_FALSE(spalteVorhanden("klassen", "AKWAZA"));
     EXPECT_FALSE(spalteVorhanden("klassen", "AKHTG2"));
@@ -322,9 +323,9 @@ TEST_P(Upgrade, ZielBegrenztDieKette)
     stand5000();
     const UpgradeErgebnis e = db_upgrade(datenmodul(), 5000, 5050);
     EXPECT_EQ(e.version, 5050);
-    EXPECT_EQ(e.protokoll, protokoll({"Datenbank-Modifikationen werden durchgeführt", "",
-                                      "Update auf DB-Version 5.0.3.0", "Update auf DB-Version 5.0.5.0", "",
-                                      "Datenbank-Modifikationen erfolgreich beendet"}));
+    EXPECT_EQ(e.protokoll,
+              protokoll({"Datenbank-Modifikationen werden durchgeführt", "", "Update auf DB-Version 5.0.3.0",
+                         "Update auf DB-Version 5.0.5.0", "", "Datenbank-Modifikationen erfolgreich beendet"}));
     EXPECT_EQ(version(), 5050);
     EXPECT_FALSE(spalteVorhanden("klassen", "AKWAZA"));
 }

@@ -133,7 +133,8 @@ TEST_P(Pruefung, VersionszeileFehltOderDoppelt)
         EXPECT_FALSE(check_db(d));
         EXPECT_EQ(einzigeAnzeige(u'F'), QStringLiteral("Datenbank-Version konnte nicht ermittelt werden (99980)"));
     }
-    const QString ins = QStringLiteral("insert into tabpos (TPFIRM, TPTAB, TPKEY, TPWERT) values ('000', 'DB-VER', ?, ?)");
+    const QString ins
+        = QStringLiteral("insert into tabpos (TPFIRM, TPTAB, TPKEY, TPWERT) values ('000', 'DB-VER', ?, ?)");
     ASSERT_TRUE(datenmodul().Execute_SQL(ins, {QStringLiteral("5.3.0.1"), 5301}));
     ASSERT_TRUE(datenmodul().Execute_SQL(ins, {QStringLiteral("5.3.0.0"), 5300}));
     {

@@ -58,7 +58,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("OBITRACK - Bearbeiten Tabelle <Matten> - Bezeichnungen für Wettkampfflächen"));
-        QCOMPARE(spalte0(&w), (QStringList { QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3") }));
+        QCOMPARE(spalte0(&w), (QStringList {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")}));
         QCOMPARE(w.findChild<QGroupBox *>()->title(), QStringLiteral("Datensatz ändern"));
         QVERIFY(feld(&w, "edtSchluessel")->isReadOnly());
         QCOMPARE(feld(&w, "edtSchluessel")->text(), QStringLiteral("M1"));
@@ -151,13 +151,13 @@ private Q_SLOTS:
         QCOMPARE(tabpos_lesen(QStringLiteral("Matten"), QStringLiteral("M9"))->zus1, QStringLiteral("F2"));
 
         grid(&w)->setCurrentIndex(grid(&w)->model()->index(0, 0));
-        m_melder.antworten = { false };
+        m_melder.antworten = {false};
         QTest::mouseClick(knopf(&w, "btnLoeschen"), Qt::LeftButton);
         QCOMPARE(spalte0(&w).size(), 4);
-        m_melder.antworten = { true };
+        m_melder.antworten = {true};
         QTest::mouseClick(knopf(&w, "btnLoeschen"), Qt::LeftButton);
         QCOMPARE(m_melder.fragen.last(), QStringLiteral("Diesen Datensatz löschen ?"));
-        QCOMPARE(spalte0(&w), (QStringList { QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("M9") }));
+        QCOMPARE(spalte0(&w), (QStringList {QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("M9")}));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(!suche->isReadOnly());
         suche->setText(QStringLiteral("m2"));
         QTest::keyClick(suche, Qt::Key_Return);
-        QCOMPARE(spalte0(&w), QStringList { QStringLiteral("M2") });
+        QCOMPARE(spalte0(&w), QStringList {QStringLiteral("M2")});
         QVERIFY(!w.neuModus());
 
         QLineEdit *wert = feld(&w, "edtWert");

@@ -24,8 +24,10 @@ inline bool streichung_testdaten(Tdm &d)
         "STTEXT, STSORT, STSTAT) values ");
     const QStringList sql = {
         QStringLiteral("insert into wettkampf (WKWKNR, WKBEZ, WKDATU) values (1, 'Testturnier', 20270201)"),
-        QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME, VEVERB, VEANZA) values (1, 1, 'JC Mitte', 'BE', 0)"),
-        QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME, VEVERB, VEANZA) values (1, 2, 'TSV Nord', 'HH', 0)"),
+        QStringLiteral(
+            "insert into vereine (VEWKNR, VELOS, VENAME, VEVERB, VEANZA) values (1, 1, 'JC Mitte', 'BE', 0)"),
+        QStringLiteral(
+            "insert into vereine (VEWKNR, VELOS, VENAME, VEVERB, VEANZA) values (1, 2, 'TSV Nord', 'HH', 0)"),
         starter + QStringLiteral("(1, 1, 'U18', '-60', 'MEIER', 'Hans', 2008, 1, 59, '', 0, 'Knie', 0, 0)"),
         starter + QStringLiteral("(1, 2, 'U18', '-60', 'SCHULZ', 'Paul', 2008, 2, 58, '', 0, '', 0, null)"),
         starter + QStringLiteral("(1, 3, 'U18', '-60', 'BRAUN', 'Tim', 2009, 1, 60, '', 0, '', 0, 0)"),
@@ -47,22 +49,22 @@ inline bool streichung_testdaten(Tdm &d)
     std::map<int, int> platz;
     auto q = d.abfrage(QStringLiteral("select WLLPOS, WLSTNR from wk_liste where WLWKNR = 1 and WLAKID = ? and "
                                       "WLGEWK = ? and WLLPOS > 1000 and WLLPOS < 2000"),
-                       { streichung_ak, streichung_gk });
+                       {streichung_ak, streichung_gk});
     while (q && q->next())
         platz[q->value(0).toInt()] = q->value(1).toInt();
     struct Kampf {
         int pos, blau, weis;
     };
     QList<Kampf> kaempfe;
-    if (auto l = d.abfrage(QStringLiteral("select LDLPOS, LDBLAU, LDWEIS from listdef where LDLTYP = ?"), { typ }))
+    if (auto l = d.abfrage(QStringLiteral("select LDLPOS, LDBLAU, LDWEIS from listdef where LDLTYP = ?"), {typ}))
         while (l->next())
-            kaempfe.append({ l->value(0).toInt(), l->value(1).toInt(), l->value(2).toInt() });
+            kaempfe.append({l->value(0).toInt(), l->value(1).toInt(), l->value(2).toInt()});
     if (kaempfe.isEmpty())
         return false;
     for (const Kampf &k : kaempfe)
         if (!d.Execute_SQL(QStringLiteral("update wk_liste set WLBLAU = ?, WLWEIS = ?, WLSTAT = 1, WLSTNR = -1 "
                                           "where WLWKNR = 1 and WLAKID = ? and WLGEWK = ? and WLLPOS = ?"),
-                           { platz[k.blau], platz[k.weis], streichung_ak, streichung_gk, k.pos }))
+                           {platz[k.blau], platz[k.weis], streichung_ak, streichung_gk, k.pos}))
             return false;
     return true;
 }

@@ -42,23 +42,23 @@ protected:
             QStringLiteral("select WLLPOS, WLBLAU, WLWEIS, WLSTNR, WLSTAT, WLWRTG, WLZEIT, WLTEXT, WLDEL "
                            "from wk_liste where WLWKNR = 1 and WLAKID = ? and WLGEWK = ? and WLLPOS < 1000 "
                            "order by WLLPOS"),
-            { streichung_ak, streichung_gk });
+            {streichung_ak, streichung_gk});
         while (q && q->next())
-            k.append({ q->value(0).toInt(), q->value(1).toInt(), q->value(2).toInt(), q->value(3).toInt(),
-                       q->value(4).toInt(), q->value(5).toString(), q->value(6).toString(), q->value(7).toString(),
-                       q->value(8).toInt() });
+            k.append({q->value(0).toInt(), q->value(1).toInt(), q->value(2).toInt(), q->value(3).toInt(),
+                      q->value(4).toInt(), q->value(5).toString(), q->value(6).toString(), q->value(7).toString(),
+                      q->value(8).toInt()});
         return k;
     }
     QVariant status(int stnr)
     {
         return datenmodul().einzelwert(QStringLiteral("select STSTAT from starter where STWKNR = 1 and STSTNR = ?"),
-                                       { stnr });
+                                       {stnr});
     }
     StreichungStarter starter(int stnr)
     {
         const auto s = streichung_lesen(1, QString::number(stnr));
         EXPECT_TRUE(s.has_value()) << stnr;
-        return s.value_or(StreichungStarter{});
+        return s.value_or(StreichungStarter {});
     }
 };
 
@@ -82,7 +82,7 @@ TEST_P(Streichung, LiestTeilnehmerMitVerein)
 TEST_P(Streichung, NichtGefunden)
 {
     // Unknown number, no integer, lot without club row, another tournament.
-    for (const char *stnr : { "99", "", "1a", "x", "5", "-1" })
+    for (const char *stnr : {"99", "", "1a", "x", "5", "-1"})
         EXPECT_FALSE(streichung_lesen(1, QString::fromLatin1(stnr)).has_value()) << stnr;
     EXPECT_FALSE(streichung_lesen(2, QStringLiteral("1")).has_value());
 
@@ -100,16 +100,16 @@ TEST_P(Streichung, PruefungLiestZiffernDesStatusfelds)
         int meldung;
     };
     const Fall faelle[] = {
-        { "x12", "12", "disqualifiziert", 0 },
-        { "11", "11", "verletzt", 0 },
-        { " 1 1", "11", "verletzt", 0 },
-        { "", "0", "Aktiv", 0 },
-        { "abc", "0", "Aktiv", 0 },
-        { "011", "11", "verletzt", 0 },
+        {"x12", "12", "disqualifiziert", 0},
+        {"11", "11", "verletzt", 0},
+        {" 1 1", "11", "verletzt", 0},
+        {"", "0", "Aktiv", 0},
+        {"abc", "0", "Aktiv", 0},
+        {"011", "11", "verletzt", 0},
         // "1" begins two keys and is none itself.
-        { "1", "1", "", 21005 },
-        { "99", "99", "", 21005 },
-        { "99999999999999999999", "999999999999999999", "", 21005 },
+        {"1", "1", "", 21005},
+        {"99", "99", "", 21005},
+        {"99999999999999999999", "999999999999999999", "", 21005},
     };
     for (const Fall &f : faelle) {
         const StreichungPruefung p = streichung_pruefen(1, s, QString::fromLatin1(f.eingabe));
@@ -174,7 +174,8 @@ TEST_P(Streichung, VerletztEntscheidetBeideOffenenKaempfe)
 
 TEST_P(Streichung, ZurueckAufNullSpeichertOhneEntscheidung)
 {
-    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("update starter set STSTAT = 11 where STWKNR = 1 and STSTNR = 2")));
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("update starter set STSTAT = 11 where STWKNR = 1 and STSTNR = 2")));
     EXPECT_EQ(starter(2).stat, QStringLiteral("11"));
     const StreichungErgebnis e = streichung_speichern(1, 2, QStringLiteral("0"));
     EXPECT_EQ(e.meldung, 0);
@@ -210,7 +211,10 @@ public:
         : m_d(d)
     {
     }
-    void zeige(const QString &text, QChar, const QString &) override { gezeigt.append({ text, m_d.transaktionsTiefe() }); }
+    void zeige(const QString &text, QChar, const QString &) override
+    {
+        gezeigt.append({text, m_d.transaktionsTiefe()});
+    }
     bool frage(const QString &) override { return false; }
     QList<std::pair<QString, int>> gezeigt;
 

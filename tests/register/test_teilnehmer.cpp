@@ -87,11 +87,11 @@ TEST(Teilnehmer_Suche, NormalisiertDieSuchfelder)
         Suchfelder aus;
     };
     const Fall faelle[] = {
-        { { QStringLiteral("u18  "), QStringLiteral("müller "), QStringLiteral("-66 "), QStringLiteral("2 ") },
-          { QStringLiteral("U18"), QStringLiteral("MÜLLER"), QStringLiteral("-66"), QStringLiteral("2") } },
-        { { QString(), QStringLiteral(" mei"), QString(), QStringLiteral("x1") },
-          { QString(), QStringLiteral(" MEI"), QString(), QString() } },
-        { { QString(), QString(), QString(), QStringLiteral("1,5") }, { QString(), QString(), QString(), QString() } },
+        {{QStringLiteral("u18  "), QStringLiteral("müller "), QStringLiteral("-66 "), QStringLiteral("2 ")},
+         {QStringLiteral("U18"), QStringLiteral("MÜLLER"), QStringLiteral("-66"), QStringLiteral("2")}},
+        {{QString(), QStringLiteral(" mei"), QString(), QStringLiteral("x1")},
+         {QString(), QStringLiteral(" MEI"), QString(), QString()}},
+        {{QString(), QString(), QString(), QStringLiteral("1,5")}, {QString(), QString(), QString(), QString()}},
     };
     for (const Fall &f : faelle) {
         Suchfelder s = f.ein;
@@ -110,16 +110,16 @@ TEST_P(Teilnehmer_Register, AuswahlMitPraefixUndTeiltext)
         QVector<int> erwartet; // in name order
     };
     const Fall faelle[] = {
-        { {}, { 3, 1, 2, 5 } }, // participant 4 has no club row and is not listed
-        { { QStringLiteral("u18"), {}, {}, {} }, { 3, 5 } },
-        { { QStringLiteral("U18W"), {}, {}, {} }, { 3 } },
-        { { {}, QStringLiteral("mei"), {}, {} }, { 1, 2 } },
-        { { {}, QStringLiteral("EIST"), {}, {} }, { 2 } },
-        { { {}, {}, QStringLiteral("-7"), {} }, { 1 } },
-        { { {}, {}, QStringLiteral("7"), {} }, {} }, // weight class is a prefix match
-        { { {}, {}, {}, QStringLiteral("2") }, { 3, 2 } },
-        { { QStringLiteral("MAE"), QStringLiteral("MEI"), QStringLiteral("-8"), QStringLiteral("2") }, { 2 } },
-        { { {}, QStringLiteral("O'B"), {}, {} }, {} }, // a quote is a value, not SQL
+        {{}, {3, 1, 2, 5}}, // participant 4 has no club row and is not listed
+        {{QStringLiteral("u18"), {}, {}, {}}, {3, 5}},
+        {{QStringLiteral("U18W"), {}, {}, {}}, {3}},
+        {{{}, QStringLiteral("mei"), {}, {}}, {1, 2}},
+        {{{}, QStringLiteral("EIST"), {}, {}}, {2}},
+        {{{}, {}, QStringLiteral("-7"), {}}, {1}},
+        {{{}, {}, QStringLiteral("7"), {}}, {}}, // weight class is a prefix match
+        {{{}, {}, {}, QStringLiteral("2")}, {3, 2}},
+        {{QStringLiteral("MAE"), QStringLiteral("MEI"), QStringLiteral("-8"), QStringLiteral("2")}, {2}},
+        {{{}, QStringLiteral("O'B"), {}, {}}, {}}, // a quote is a value, not SQL
     };
     for (const Fall &f : faelle) {
         Suchfelder s = f.s;
@@ -130,7 +130,7 @@ TEST_P(Teilnehmer_Register, AuswahlMitPraefixUndTeiltext)
 
 TEST_P(Teilnehmer_Register, AuswahlBindetWerteUndWirdGemerkt)
 {
-    Suchfelder s { QStringLiteral("U18"), QStringLiteral("SCHU"), {}, QStringLiteral("1") };
+    Suchfelder s {QStringLiteral("U18"), QStringLiteral("SCHU"), {}, QStringLiteral("1")};
     const SqlTeil a = teilnehmer_auswahl(datenmodul(), 1, s);
     EXPECT_FALSE(a.text.contains(QStringLiteral("SCHU")));
     EXPECT_FALSE(a.text.contains(QStringLiteral("U18")));
@@ -213,9 +213,9 @@ TEST_P(Teilnehmer_Register, AendernBehaeltLosnummerDerAuslosung)
 TEST(Teilnehmer_Jahrgang, ErgaenzungBeimVerlassen)
 {
     const std::pair<const char *, const char *> faelle[] = {
-        { "5", "2005" },  { "05", "2005" },   { "9", "2009" },  { "00", "2000" }, { "10", "2010" },
-        { "39", "2039" }, { "40", "40" },     { "41", "1941" }, { "75", "1975" }, { "99", "1999" },
-        { "0", "0" },     { "1990", "1990" }, { "abc", "abc" }, { "100", "100" },
+        {"5", "2005"},  {"05", "2005"},   {"9", "2009"},  {"00", "2000"}, {"10", "2010"},
+        {"39", "2039"}, {"40", "40"},     {"41", "1941"}, {"75", "1975"}, {"99", "1999"},
+        {"0", "0"},     {"1990", "1990"}, {"abc", "abc"}, {"100", "100"},
     };
     for (const auto &[ein, aus] : faelle)
         EXPECT_EQ(jahrgang_ergaenzen(QString::fromLatin1(ein)), QString::fromLatin1(aus)) << ein;
@@ -224,7 +224,7 @@ TEST(Teilnehmer_Jahrgang, ErgaenzungBeimVerlassen)
 TEST(Teilnehmer_Jahrgang, ErgaenzungBeimSpeichern)
 {
     const std::pair<int, int> faelle[]
-        = { { 40, 2040 }, { 50, 2050 }, { 51, 1951 }, { 1, 2001 }, { 0, 0 }, { 100, 100 }, { 2008, 2008 } };
+        = {{40, 2040}, {50, 2050}, {51, 1951}, {1, 2001}, {0, 0}, {100, 100}, {2008, 2008}};
     for (const auto &[ein, aus] : faelle)
         EXPECT_EQ(jahrgang_vollstaendig(ein), aus) << ein;
 }
@@ -232,7 +232,7 @@ TEST(Teilnehmer_Jahrgang, ErgaenzungBeimSpeichern)
 TEST(Teilnehmer_Platz, ErgaenzungMitPunkt)
 {
     const std::pair<const char *, const char *> faelle[]
-        = { { "3", "3." }, { "3.", "3." }, { "3.1", "3.1" }, { "", "" }, { "0", "0" }, { "12", "12." } };
+        = {{"3", "3."}, {"3.", "3."}, {"3.1", "3.1"}, {"", ""}, {"0", "0"}, {"12", "12."}};
     for (const auto &[ein, aus] : faelle)
         EXPECT_EQ(platz_ergaenzen(QString::fromLatin1(ein)), QString::fromLatin1(aus)) << ein;
 }
@@ -246,9 +246,9 @@ TEST_P(Teilnehmer_Register, JahrgangWirdBeimVerlassenUndSpeichernErgaenzt)
         int gespeichert; // 0 = refused with 31004
     };
     const Fall faelle[] = {
-        { "MAENNER", "5", "2005", 2005 }, { "MAENNER", "40", "40", 2040 }, { "MAENNER", "75", "1975", 1975 },
-        { "MAENNER", "0", "0", -1 },      { "U18", "8", "2008", 2008 },    { "U18", "0", "0", 0 },
-        { "U18", "2011", "2011", 0 },     { "U18", "40", "40", 0 },
+        {"MAENNER", "5", "2005", 2005}, {"MAENNER", "40", "40", 2040}, {"MAENNER", "75", "1975", 1975},
+        {"MAENNER", "0", "0", -1},      {"U18", "8", "2008", 2008},    {"U18", "0", "0", 0},
+        {"U18", "2011", "2011", 0},     {"U18", "40", "40", 0},
     };
     for (const Fall &f : faelle) {
         TeilnehmerEingabe e = neuer_maenner();
@@ -267,7 +267,7 @@ TEST_P(Teilnehmer_Register, JahrgangWirdBeimVerlassenUndSpeichernErgaenzt)
         }
         ASSERT_TRUE(r.ok) << f.akid << " " << f.jg << " " << r.pruefung.meldung;
         const int erwartet = f.gespeichert < 0 ? 0 : f.gespeichert;
-        EXPECT_EQ(wert(QStringLiteral("select STJG from starter where STWKNR = 1 and STSTNR = ?"), { r.stnr }).toInt(),
+        EXPECT_EQ(wert(QStringLiteral("select STJG from starter where STWKNR = 1 and STSTNR = ?"), {r.stnr}).toInt(),
                   erwartet)
             << f.jg;
     }
@@ -282,16 +282,16 @@ TEST_P(Teilnehmer_Register, FeldpruefungenMeldenFeldUndNummer)
         int meldung;
     };
     const std::vector<Fall> faelle = {
-        { "unbekannte AK", [](TeilnehmerEingabe &e) { e.akid = QStringLiteral("KINDER"); }, "AKID", 31002 },
-        { "leere AK", [](TeilnehmerEingabe &e) { e.akid.clear(); }, "AKID", 31002 },
-        { "leerer Name", [](TeilnehmerEingabe &e) { e.name = QStringLiteral("   "); }, "NAME", 21001 },
-        { "Jahrgang Text", [](TeilnehmerEingabe &e) { e.jg = QStringLiteral("19x0"); }, "JG", 21003 },
-        { "Jahrgang leer", [](TeilnehmerEingabe &e) { e.jg.clear(); }, "JG", 21003 },
-        { "Gewichtsklasse fremd", [](TeilnehmerEingabe &e) { e.gewk = QStringLiteral("-60"); }, "GEWK", 31003 },
-        { "Los Text", [](TeilnehmerEingabe &e) { e.los = QStringLiteral("a"); }, "LOS", 21003 },
-        { "Los ohne Verein", [](TeilnehmerEingabe &e) { e.los = QStringLiteral("7"); }, "LOS", 31005 },
-        { "Listenplatz Text", [](TeilnehmerEingabe &e) { e.setz = QStringLiteral("x"); }, "SETZ", 21003 },
-        { "Gewicht Text", [](TeilnehmerEingabe &e) { e.gewn = QStringLiteral("schwer"); }, "GEWN", 21003 },
+        {"unbekannte AK", [](TeilnehmerEingabe &e) { e.akid = QStringLiteral("KINDER"); }, "AKID", 31002},
+        {"leere AK", [](TeilnehmerEingabe &e) { e.akid.clear(); }, "AKID", 31002},
+        {"leerer Name", [](TeilnehmerEingabe &e) { e.name = QStringLiteral("   "); }, "NAME", 21001},
+        {"Jahrgang Text", [](TeilnehmerEingabe &e) { e.jg = QStringLiteral("19x0"); }, "JG", 21003},
+        {"Jahrgang leer", [](TeilnehmerEingabe &e) { e.jg.clear(); }, "JG", 21003},
+        {"Gewichtsklasse fremd", [](TeilnehmerEingabe &e) { e.gewk = QStringLiteral("-60"); }, "GEWK", 31003},
+        {"Los Text", [](TeilnehmerEingabe &e) { e.los = QStringLiteral("a"); }, "LOS", 21003},
+        {"Los ohne Verein", [](TeilnehmerEingabe &e) { e.los = QStringLiteral("7"); }, "LOS", 31005},
+        {"Listenplatz Text", [](TeilnehmerEingabe &e) { e.setz = QStringLiteral("x"); }, "SETZ", 21003},
+        {"Gewicht Text", [](TeilnehmerEingabe &e) { e.gewn = QStringLiteral("schwer"); }, "GEWN", 21003},
     };
     for (const Fall &f : faelle) {
         TeilnehmerEingabe e = neuer_maenner();
@@ -327,7 +327,7 @@ TEST_P(Teilnehmer_Register, LosnummerOhneVereinFragtDasVereinsfenster)
     Speicherergebnis r = teilnehmer_speichern(datenmodul(), 1, e, QStringLiteral("I"), &hilfe);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.pruefung.meldung, 31005);
-    EXPECT_EQ(hilfe.vereinAnfragen, QStringList { QStringLiteral("7") });
+    EXPECT_EQ(hilfe.vereinAnfragen, QStringList {QStringLiteral("7")});
     EXPECT_TRUE(e.vename.isEmpty());
     // A club created with another lot number is taken over.
     hilfe.vereinAntwort = QStringLiteral("2");
@@ -351,7 +351,7 @@ TEST_P(Teilnehmer_Register, AltersklasseExaktVorTeiltextUndAuswahl)
 
     ak = QStringLiteral("18");
     EXPECT_FALSE(pruefen_altersklasse(datenmodul(), 1, ak, &hilfe)); // picker cancelled
-    EXPECT_EQ(hilfe.akFilter, QStringList { QStringLiteral("%18") });
+    EXPECT_EQ(hilfe.akFilter, QStringList {QStringLiteral("%18")});
     hilfe.akAntwort = QStringLiteral("U18W");
     EXPECT_TRUE(pruefen_altersklasse(datenmodul(), 1, ak, &hilfe));
     EXPECT_EQ(ak, QStringLiteral("U18W"));
@@ -373,7 +373,7 @@ TEST_P(Teilnehmer_Register, GewichtsklasseDerAltersklasse)
     gk = QStringLiteral("6");
     hilfe.gkAntwort = QStringLiteral("-60");
     EXPECT_TRUE(pruefen_gewichtsklasse(datenmodul(), 1, QStringLiteral("U18"), gk, &hilfe));
-    EXPECT_EQ(hilfe.gkFilter, QStringList { QStringLiteral("U18|%6") });
+    EXPECT_EQ(hilfe.gkFilter, QStringList {QStringLiteral("U18|%6")});
     gk = QStringLiteral("-73");
     EXPECT_FALSE(pruefen_gewichtsklasse(datenmodul(), 1, QStringLiteral("U18"), gk, &hilfe));
 }
@@ -419,7 +419,7 @@ TEST_P(Teilnehmer_Register, EinzelnLoeschen)
 
 TEST_P(Teilnehmer_Register, AuswahlLoeschen)
 {
-    Suchfelder mei { {}, QStringLiteral("mei"), {}, {} };
+    Suchfelder mei {{}, QStringLiteral("mei"), {}, {}};
     suchfelder_normalisieren(mei);
     EXPECT_EQ(auswahl_loeschen_anzahl(datenmodul(), 1, mei), 2); // tournament 2's MEIER stays out
     // Changed since the question: nothing is deleted.
@@ -441,7 +441,7 @@ TEST_P(Teilnehmer_Register, TeilnehmerZaehlen)
 {
     ASSERT_TRUE(teilnehmer_zaehlen(datenmodul(), 1));
     auto anzahl = [this](int los) {
-        return wert(QStringLiteral("select VEANZA from vereine where VEWKNR = 1 and VELOS = ?"), { los }).toInt();
+        return wert(QStringLiteral("select VEANZA from vereine where VEWKNR = 1 and VELOS = ?"), {los}).toInt();
     };
     EXPECT_EQ(anzahl(1), 2);
     EXPECT_EQ(anzahl(2), 2);
@@ -479,14 +479,14 @@ TEST_P(Teilnehmer_Register, StartnummerMitPruefziffer)
         int stnr;
     };
     std::vector<Fall> faelle;
-    faelle.push_back({ QString(), 21005, 0 });
-    faelle.push_back({ QStringLiteral("5 "), 21005, 0 });
-    faelle.push_back({ QStringLiteral("5a"), 21003, 0 });
-    faelle.push_back({ falsch, 31008, 0 });
-    faelle.push_back({ mitZiffer(99), 31009, 0 });
-    faelle.push_back({ mitZiffer(7), 31009, 0 }); // start number of another tournament
-    faelle.push_back({ mitZiffer(5), 0, 5 });
-    faelle.push_back({ mitZiffer(5) + QStringLiteral("  "), 0, 5 });
+    faelle.push_back({QString(), 21005, 0});
+    faelle.push_back({QStringLiteral("5 "), 21005, 0});
+    faelle.push_back({QStringLiteral("5a"), 21003, 0});
+    faelle.push_back({falsch, 31008, 0});
+    faelle.push_back({mitZiffer(99), 31009, 0});
+    faelle.push_back({mitZiffer(7), 31009, 0}); // start number of another tournament
+    faelle.push_back({mitZiffer(5), 0, 5});
+    faelle.push_back({mitZiffer(5) + QStringLiteral("  "), 0, 5});
     for (const Fall &f : faelle) {
         int stnr = 0;
         EXPECT_EQ(stnr_eingabe_pruefen(datenmodul(), 1, f.eingabe, stnr), f.meldung) << f.eingabe.toStdString();

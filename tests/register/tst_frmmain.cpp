@@ -210,10 +210,10 @@ private Q_SLOTS:
         tippen("edtGEWK", QStringLiteral("-73"));
         tippen("edtLOS", QStringLiteral("7"));
         QString anfrage;
-        beantworte<QDialog>(QStringLiteral("frmVereine"), { [&anfrage](QDialog &dlg) {
-            anfrage = zustand().auswahl_wert;
-            dlg.reject(); // closed without a lot number
-        } });
+        beantworte<QDialog>(QStringLiteral("frmVereine"), {[&anfrage](QDialog &dlg) {
+                                anfrage = zustand().auswahl_wert;
+                                dlg.reject(); // closed without a lot number
+                            }});
         QTest::mouseClick(btn("btnSpeichern"), Qt::LeftButton);
         QCOMPARE(anfrage, QStringLiteral("7"));
         QVERIFY(m_melder.nimm(31005));
@@ -228,10 +228,10 @@ private Q_SLOTS:
         QTest::mouseClick(btn("btnNeu"), Qt::LeftButton);
         tippen("edtAKID", QStringLiteral("18"));
         QString filter;
-        beantworte<QDialog>(QStringLiteral("frmMatchcodeAK"), { [&filter](QDialog &dlg) {
-            filter = obi::test::kind<QLineEdit>(dlg, "edtAusw")->text();
-            dlg.reject();
-        } });
+        beantworte<QDialog>(QStringLiteral("frmMatchcodeAK"), {[&filter](QDialog &dlg) {
+                                filter = obi::test::kind<QLineEdit>(dlg, "edtAusw")->text();
+                                dlg.reject();
+                            }});
         edt("edtNAME")->setFocus(); // leaving the field checks it
         QCOMPARE(filter, QStringLiteral("%18"));
         QVERIFY(m_melder.nimm(31002));
@@ -243,7 +243,7 @@ private Q_SLOTS:
         tippen("edtSuchName", QStringLiteral("mei"));
         m_melder.antworten << true;
         kind<QAction>("mnuLoeschenAuswahl")->trigger();
-        QCOMPARE(m_melder.fragen, QStringList { QStringLiteral("2 angezeigte Datensätze löschen ?") });
+        QCOMPARE(m_melder.fragen, QStringList {QStringLiteral("2 angezeigte Datensätze löschen ?")});
         QVERIFY(m_melder.nimm(308));
         // "Neue Suche" afterwards.
         QVERIFY(edt("edtSuchName")->text().isEmpty());
@@ -267,7 +267,7 @@ private Q_SLOTS:
     {
         m_melder.antworten << true;
         QTest::mouseClick(btn("btnLoeschen"), Qt::LeftButton);
-        QCOMPARE(m_melder.fragen, QStringList { QStringLiteral("Den ausgewählten Datensatz löschen ?") });
+        QCOMPARE(m_melder.fragen, QStringList {QStringLiteral("Den ausgewählten Datensatz löschen ?")});
         QCOMPARE(anzahl(QStringLiteral("select count(*) from starter where STWKNR = 1 and STSTNR = 3")), 0);
         QCOMPARE(grid()->model()->rowCount(), 3);
         OBITRACK_KEINE_MELDUNG(m_melder);
@@ -362,25 +362,25 @@ private Q_SLOTS:
             QKeySequence taste;
         };
         const Eintrag eintraege[] = {
-            { "mnuAuffinden", true, QKeySequence(Qt::Key_F2) },
-            { "mnuWettkampfLaden", true, QKeySequence(Qt::SHIFT | Qt::Key_F2) },
-            { "mnuBeenden", true, {} },
-            { "mnuTeilnehmerZaehlen", true, {} },
-            { "mnuLoeschenAuswahl", true, {} },
-            { "mnuInfo", true, {} },
-            { "mnuVereine", true, {} },
-            { "mnuTabellen", true, {} },
-            { "mnuWettkampfBearbeiten", true, {} },
-            { "mnuDruckerWaehlen", true, {} },
-            { "mnuUebersicht", false, QKeySequence(Qt::Key_F5) },
-            { "mnuWiegen", false, QKeySequence(Qt::Key_F8) },
-            { "mnuWettkampflisten", true, QKeySequence(Qt::Key_F6) },
-            { "mnuStartkarte", false, QKeySequence(Qt::SHIFT | Qt::Key_F12) },
-            { "mnuBarcodeLabel", false, {} },
-            { "mnuSonderzeichen", false, {} },
-            { "mnuListenfuehrung", false, {} },
-            { "mnuStreichung", true, {} },
-            { "mnuImportDEM", false, {} },
+            {"mnuAuffinden", true, QKeySequence(Qt::Key_F2)},
+            {"mnuWettkampfLaden", true, QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+            {"mnuBeenden", true, {}},
+            {"mnuTeilnehmerZaehlen", true, {}},
+            {"mnuLoeschenAuswahl", true, {}},
+            {"mnuInfo", true, {}},
+            {"mnuVereine", true, {}},
+            {"mnuTabellen", true, {}},
+            {"mnuWettkampfBearbeiten", true, {}},
+            {"mnuDruckerWaehlen", true, {}},
+            {"mnuUebersicht", false, QKeySequence(Qt::Key_F5)},
+            {"mnuWiegen", false, QKeySequence(Qt::Key_F8)},
+            {"mnuWettkampflisten", true, QKeySequence(Qt::Key_F6)},
+            {"mnuStartkarte", false, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+            {"mnuBarcodeLabel", false, {}},
+            {"mnuSonderzeichen", false, {}},
+            {"mnuListenfuehrung", false, {}},
+            {"mnuStreichung", true, {}},
+            {"mnuImportDEM", false, {}},
         };
         for (const Eintrag &e : eintraege) {
             QAction *a = kind<QAction>(e.name);
@@ -395,10 +395,10 @@ private Q_SLOTS:
         zustand().auswahl_wert = QStringLiteral("alt");
         zustand().auswahl_wert2 = QStringLiteral("alt");
         QString akid = QStringLiteral("?");
-        beantworte<QDialog>(QStringLiteral("frmWKListen"), { [&akid](QDialog &dlg) {
-            akid = feld(&dlg, "edtAKID")->text();
-            knopf(&dlg, "btnBeenden")->click();
-        } });
+        beantworte<QDialog>(QStringLiteral("frmWKListen"), {[&akid](QDialog &dlg) {
+                                akid = feld(&dlg, "edtAKID")->text();
+                                knopf(&dlg, "btnBeenden")->click();
+                            }});
         kind<QAction>("mnuWettkampflisten")->trigger();
         QCOMPARE(akid, QString());
         OBITRACK_KEINE_MELDUNG(m_melder);
@@ -415,10 +415,10 @@ private Q_SLOTS:
     void startWaehltDenWettkampf()
     {
         startfenster(QStringLiteral("[anzeige]\nblau_oben=1\n"));
-        beantworte<QDialog>(QStringLiteral("frmWKLaden"), { [](QDialog &dlg) {
-            // The newest tournament is the first row.
-            QTest::mouseClick(knopf(&dlg, "btnOK"), Qt::LeftButton);
-        } });
+        beantworte<QDialog>(QStringLiteral("frmWKLaden"), {[](QDialog &dlg) {
+                                // The newest tournament is the first row.
+                                QTest::mouseClick(knopf(&dlg, "btnOK"), Qt::LeftButton);
+                            }});
         QTRY_COMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK5 - Anderes"));
         QTRY_VERIFY(zustand().blau_oben);
         QCOMPARE(zustand().aktueller_wettkampf, QStringLiteral("2"));
@@ -434,9 +434,9 @@ private Q_SLOTS:
     void startOhneWettkampfEndet()
     {
         startfenster(QString());
-        beantworte<QDialog>(QStringLiteral("frmWKLaden"), { [](QDialog &dlg) {
-            QTest::mouseClick(knopf(&dlg, "btnBeenden"), Qt::LeftButton);
-        } });
+        beantworte<QDialog>(QStringLiteral("frmWKLaden"), {[](QDialog &dlg) {
+                                QTest::mouseClick(knopf(&dlg, "btnBeenden"), Qt::LeftButton);
+                            }});
         QTRY_VERIFY(!m_w->isVisible());
         QVERIFY(m_melder.nimm(19903));
         OBITRACK_KEINE_MELDUNG(m_melder);

@@ -23,7 +23,7 @@ class TstStreichung : public obi::test::FensterTest
     int status(int stnr)
     {
         return m_db.dm()
-            .einzelwert(QStringLiteral("select STSTAT from starter where STWKNR = 1 and STSTNR = ?"), { stnr })
+            .einzelwert(QStringLiteral("select STSTAT from starter where STWKNR = 1 and STSTNR = ?"), {stnr})
             .toInt();
     }
     int entschieden()
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void nichtGefundenSperrtSpeichern()
     {
-        for (const char *stnr : { "99", "5", "" }) {
+        for (const char *stnr : {"99", "5", ""}) {
             zustand().auswahl_wert = QString::fromLatin1(stnr);
             TfrmStreichung w;
             w.show();
@@ -161,7 +161,8 @@ private Q_SLOTS:
 
     void menueEintrag()
     {
-        QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("update starter set STSTAT = 11 where STWKNR = 1 and STSTNR = 1")));
+        QVERIFY(
+            m_db.dm().Execute_SQL(QStringLiteral("update starter set STSTAT = 11 where STWKNR = 1 and STSTNR = 1")));
         TfrmMain m;
         m.setze_startablauf(false);
         m.wettkampf_uebernehmen();

@@ -35,12 +35,12 @@ protected:
             {kWk, ak, gewk, sort, gewn}));
     }
 
-    void starter(int stnr, const QString &gewk, double gewicht = 50, const QString &ak = kAK,
-                 const QString &platz = {})
+    void starter(int stnr, const QString &gewk, double gewicht = 50, const QString &ak = kAK, const QString &platz = {})
     {
         ASSERT_TRUE(datenmodul().Execute_SQL(
-            QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STJG, STLOS, "
-                           "STGEWN, STPLTZ, STSORT, STSTAT) values (?, ?, ?, ?, 'Name', 'Vorname', 2010, 1, ?, ?, 0, 0)"),
+            QStringLiteral(
+                "insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STJG, STLOS, "
+                "STGEWN, STPLTZ, STSORT, STSTAT) values (?, ?, ?, ?, 'Name', 'Vorname', 2010, 1, ?, ?, 0, 0)"),
             {kWk, stnr, ak, gewk, gewicht, platz}));
     }
 
@@ -59,7 +59,7 @@ protected:
                                        {kWk, kAK, gewk});
     }
 
-    QStringList klassen() { return einteilung_gewichtsklassen(kWk, kAK).value_or(QStringList{}); }
+    QStringList klassen() { return einteilung_gewichtsklassen(kWk, kAK).value_or(QStringList {}); }
 };
 
 // ---- Refusal with several base classes ------------------------------------------
@@ -97,7 +97,7 @@ TEST_P(Einteilung, ZweiNeueKlassenHeissenP1UndP2MitSortierung101Und102)
     EXPECT_EQ(spalte_gk("GKSORT", QStringLiteral("P2")).toInt(), 102);
     EXPECT_EQ(spalte_gk("GKGEWN", QStringLiteral("P1")).toInt(), kGewichtZusatzklasse);
     EXPECT_EQ(spalte_gk("GKSTAT", QStringLiteral("P2")).toInt(), 0);
-    EXPECT_EQ(klassen(), (QStringList{QStringLiteral("offen"), QStringLiteral("P1"), QStringLiteral("P2")}));
+    EXPECT_EQ(klassen(), (QStringList {QStringLiteral("offen"), QStringLiteral("P1"), QStringLiteral("P2")}));
 }
 
 TEST_P(Einteilung, VorschlagUeberspringtVergebeneNamen)
@@ -264,16 +264,16 @@ TEST_P(Einteilung, VerwerfenStelltBasisklasseMitLeerenPlaetzenWiederHer)
 
     antworte(true);
     ASSERT_TRUE(einteilung_verwerfen(kWk, kAK));
-    EXPECT_EQ(testMelder().fragen, QStringList{QStringLiteral("Einteilung wirklich verwerfen ?")});
+    EXPECT_EQ(testMelder().fragen, QStringList {QStringLiteral("Einteilung wirklich verwerfen ?")});
 
-    EXPECT_EQ(klassen(), QStringList{QStringLiteral("offen")});
+    EXPECT_EQ(klassen(), QStringList {QStringLiteral("offen")});
     for (int stnr : {1, 2, 3}) {
         EXPECT_EQ(gewk_von(stnr), QStringLiteral("offen")) << stnr;
-        EXPECT_EQ(datenmodul()
-                      .einzelwert(QStringLiteral("select STPLTZ from starter where STWKNR = ? and STSTNR = ?"),
-                                  {kWk, stnr})
-                      .toString(),
-                  QString())
+        EXPECT_EQ(
+            datenmodul()
+                .einzelwert(QStringLiteral("select STPLTZ from starter where STWKNR = ? and STSTNR = ?"), {kWk, stnr})
+                .toString(),
+            QString())
             << stnr;
     }
     EXPECT_EQ(datenmodul().anzahl_Saetze(QStringLiteral("select * from wk_liste where WLWKNR = ? and WLAKID = ?"),
@@ -325,7 +325,7 @@ TEST_P(Einteilung, ReparaturFindetStarterFehlenderKlassen)
     starter(5, QStringLiteral("-99"), 50, QStringLiteral("Andere"));
     const auto liste = ungueltige_gewichtsklassen(kWk, kAK);
     ASSERT_TRUE(liste);
-    EXPECT_EQ(*liste, (QStringList{QStringLiteral("-38"), QStringLiteral("-60")}));
+    EXPECT_EQ(*liste, (QStringList {QStringLiteral("-38"), QStringLiteral("-60")}));
     EXPECT_EQ(anzahl_starter_gewk(kWk, kAK, QStringLiteral("-38")), 2);
 }
 

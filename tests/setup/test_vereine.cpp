@@ -53,10 +53,11 @@ TEST(Startgeld, KommaTextWirdCentUndZurueck)
         const char *anzeige;
     };
     const Fall faelle[] = {
-        {"12,5", true, 1250, "12,50"}, {"12,5  ", true, 1250, "12,50"}, {"0", true, 0, "0,00"},
-        {"7", true, 700, "7,00"},      {"0,01", true, 1, "0,01"},       {"19,999", true, 2000, "20,00"},
-        {"abc", false, 0, ""},         {"", false, 0, ""},              {"1.000", false, 0, ""},
-        {"99999999999", false, 0, ""},
+        {"12,5", true, 1250, "12,50"}, {"12,5  ", true, 1250, "12,50"},
+        {"0", true, 0, "0,00"},        {"7", true, 700, "7,00"},
+        {"0,01", true, 1, "0,01"},     {"19,999", true, 2000, "20,00"},
+        {"abc", false, 0, ""},         {"", false, 0, ""},
+        {"1.000", false, 0, ""},       {"99999999999", false, 0, ""},
     };
     for (const Fall &f : faelle) {
         int cent = -1;
@@ -256,11 +257,10 @@ TEST_P(Vereine, LosVorschlagNachDemHoechstenDesVerbands)
         int vorschlag;
     };
     const Fall faelle[] = {
-        {"B", 9},   // 8 belongs to another federation and is skipped
+        {"B", 9}, // 8 belongs to another federation and is skipped
         {"B  ", 9}, // trailing blanks do not count
-        {"A", 9},
-        {"C", 1},  // first club of a federation: lowest free number
-        {"", 9},   // no federation: after the tournament's highest
+        {"A", 9},   {"C", 1}, // first club of a federation: lowest free number
+        {"", 9}, // no federation: after the tournament's highest
     };
     for (const Fall &f : faelle)
         EXPECT_EQ(neues_los(kWk, QString::fromUtf8(f.verband)), f.vorschlag) << f.verband;
@@ -268,7 +268,7 @@ TEST_P(Vereine, LosVorschlagNachDemHoechstenDesVerbands)
     verein(1, QStringLiteral("C eins"), QStringLiteral("C"));
     verein(2, QStringLiteral("X zwei"), QStringLiteral("X"));
     EXPECT_EQ(neues_los(kWk, QStringLiteral("C")), 4); // 2 and 3 are taken
-    EXPECT_EQ(neues_los(3, QStringLiteral("B")), 1);   // empty tournament
+    EXPECT_EQ(neues_los(3, QStringLiteral("B")), 1); // empty tournament
     EXPECT_TRUE(losnummer_neu(kWk, 4));
     EXPECT_FALSE(losnummer_neu(kWk, 3));
 }
@@ -284,16 +284,16 @@ TEST_P(Vereine, ListeSuchtNameUndVerbandUeberall)
 
     auto los = [](const std::optional<QVector<Verein>> &l) {
         QList<int> r;
-        for (const Verein &v : l.value_or(QVector<Verein>{}))
+        for (const Verein &v : l.value_or(QVector<Verein> {}))
             r << v.los;
         return r;
     };
-    EXPECT_EQ(los(vereine_lesen(kWk)), (QList<int>{1, 2, 3}));
-    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("köln"))), (QList<int>{2, 3}));
-    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("jü"))), (QList<int>{2}));
-    EXPECT_EQ(los(vereine_lesen(kWk, {}, QStringLiteral("w"))), (QList<int>{1, 2}));
-    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("köln"), QStringLiteral("bay"))), (QList<int>{3}));
-    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("x'y"))), (QList<int>{}));
+    EXPECT_EQ(los(vereine_lesen(kWk)), (QList<int> {1, 2, 3}));
+    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("köln"))), (QList<int> {2, 3}));
+    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("jü"))), (QList<int> {2}));
+    EXPECT_EQ(los(vereine_lesen(kWk, {}, QStringLiteral("w"))), (QList<int> {1, 2}));
+    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("köln"), QStringLiteral("bay"))), (QList<int> {3}));
+    EXPECT_EQ(los(vereine_lesen(kWk, QStringLiteral("x'y"))), (QList<int> {}));
     EXPECT_EQ(verein_suchtext(QStringLiteral("köln  ")), QStringLiteral("KÖLN"));
 }
 
@@ -309,33 +309,33 @@ TEST_P(Vereine, AuswahlAltersklassenUndGewichtsklassen)
         QStringLiteral("insert into klassen (AKWKNR, AKAKID, AKJGMI, AKJGMA) values (2, 'U10', 0, 0)")));
     auto namen = [](const std::optional<QVector<AltersklasseZeile>> &l) {
         QStringList r;
-        for (const AltersklasseZeile &z : l.value_or(QVector<AltersklasseZeile>{}))
+        for (const AltersklasseZeile &z : l.value_or(QVector<AltersklasseZeile> {}))
             r << z.akid;
         return r;
     };
-    EXPECT_EQ(namen(altersklassen_auswahl(kWk, {})),
-              (QStringList{QStringLiteral("Frauen"), QStringLiteral("U12"), QStringLiteral("U12w"),
-                           QStringLiteral("U14")}));
+    EXPECT_EQ(
+        namen(altersklassen_auswahl(kWk, {})),
+        (QStringList {QStringLiteral("Frauen"), QStringLiteral("U12"), QStringLiteral("U12w"), QStringLiteral("U14")}));
     EXPECT_EQ(namen(altersklassen_auswahl(kWk, QStringLiteral("u12 "))),
-              (QStringList{QStringLiteral("U12"), QStringLiteral("U12w")}));
-    EXPECT_EQ(namen(altersklassen_auswahl(kWk, QStringLiteral("%AUE"))), (QStringList{QStringLiteral("Frauen")}));
+              (QStringList {QStringLiteral("U12"), QStringLiteral("U12w")}));
+    EXPECT_EQ(namen(altersklassen_auswahl(kWk, QStringLiteral("%AUE"))), (QStringList {QStringLiteral("Frauen")}));
     EXPECT_TRUE(namen(altersklassen_auswahl(kWk, QStringLiteral("X"))).isEmpty());
 
     struct Gk {
         const char *name;
         int sort;
     };
-    for (const Gk &g : {Gk{"+34", 3}, Gk{"-30", 1}, Gk{"-34", 2}})
+    for (const Gk &g : {Gk {"+34", 3}, Gk {"-30", 1}, Gk {"-34", 2}})
         ASSERT_TRUE(datenmodul().Execute_SQL(
             QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSORT, GKGEWN, GKSTAT) "
                            "values (?, 'U12', ?, ?, 0, 0)"),
             {kWk, QString::fromUtf8(g.name), g.sort}));
     EXPECT_EQ(gewichtsklassen_auswahl(kWk, QStringLiteral("U12"), {}),
-              (QStringList{QStringLiteral("-30"), QStringLiteral("-34"), QStringLiteral("+34")}));
+              (QStringList {QStringLiteral("-30"), QStringLiteral("-34"), QStringLiteral("+34")}));
     EXPECT_EQ(gewichtsklassen_auswahl(kWk, QStringLiteral("U12"), QStringLiteral("-3")),
-              (QStringList{QStringLiteral("-30"), QStringLiteral("-34")}));
+              (QStringList {QStringLiteral("-30"), QStringLiteral("-34")}));
     EXPECT_EQ(gewichtsklassen_auswahl(kWk, QStringLiteral("U12"), QStringLiteral("%34")),
-              (QStringList{QStringLiteral("-34"), QStringLiteral("+34")}));
+              (QStringList {QStringLiteral("-34"), QStringLiteral("+34")}));
     EXPECT_TRUE(gewichtsklassen_auswahl(kWk, QStringLiteral("U14"), {})->isEmpty());
 }
 

@@ -93,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(kind<QComboBox>(w, "cbAKID")->currentText(), QStringLiteral("Jugend"));
         auto *links = kind<QTableView>(w, "grdSFL1");
         auto *rechts = kind<QTableView>(w, "grdSFL2");
-        QCOMPARE(spalte(links, 0), (QStringList{QStringLiteral("45,3"), QStringLiteral("47,8"), QStringLiteral("60,0")}));
+        QCOMPARE(spalte(links, 0),
+                 (QStringList {QStringLiteral("45,3"), QStringLiteral("47,8"), QStringLiteral("60,0")}));
         QCOMPARE(links->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Start-Nr."));
 
         // 45,3 and 47,8 kg selected: the new class is proposed as -47Kg.
@@ -110,14 +111,14 @@ private Q_SLOTS:
         QCOMPARE(titel, QStringLiteral("OBITRACK - Neue Gewichtsklasse"));
         QCOMPARE(ak, QStringLiteral("Jugend"));
         QCOMPARE(kind<QComboBox>(w, "cbGEW2")->currentText(), QStringLiteral("-47Kg"));
-        QCOMPARE(spalte(rechts, 6), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(spalte(links, 6), QStringList{QStringLiteral("3")});
+        QCOMPARE(spalte(rechts, 6), (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(spalte(links, 6), QStringList {QStringLiteral("3")});
 
         // Back to the left.
         waehle(rechts, {1});
         kind<QPushButton>(w, "btnNach1")->click();
         QCOMPARE(gewk_von(2), QStringLiteral("offen"));
-        QCOMPARE(spalte(rechts, 6), QStringList{QStringLiteral("1")});
+        QCOMPARE(spalte(rechts, 6), QStringList {QStringLiteral("1")});
 
         // The same class on both sides is refused.
         kind<QComboBox>(w, "cbGEW2")->setCurrentText(QStringLiteral("offen"));
@@ -128,7 +129,7 @@ private Q_SLOTS:
         // Discarding puts everybody back into the base class.
         m_melder.antworten << true;
         kind<QPushButton>(w, "btnVerwerfen")->click();
-        QCOMPARE(m_melder.fragen, QStringList{QStringLiteral("Einteilung wirklich verwerfen ?")});
+        QCOMPARE(m_melder.fragen, QStringList {QStringLiteral("Einteilung wirklich verwerfen ?")});
         QCOMPARE(kind<QComboBox>(w, "cbGEW1")->count(), 1);
         QCOMPARE(spalte(links, 6).size(), 3);
         QCOMPARE(gewk_von(1), QStringLiteral("offen"));

@@ -22,7 +22,8 @@ private Q_SLOTS:
             return;
         for (const char *ak : {"U12", "U12w", "U14", "Frauen"})
             QVERIFY(m_db.dm().Execute_SQL(
-                QStringLiteral("insert into klassen (AKWKNR, AKAKID, AKGEWT, AKJGMI, AKJGMA) values (1, ?, 'T', 2014, 2015)"),
+                QStringLiteral(
+                    "insert into klassen (AKWKNR, AKAKID, AKGEWT, AKJGMI, AKJGMA) values (1, ?, 'T', 2014, 2015)"),
                 {QString::fromUtf8(ak)}));
         const char *gk[] = {"-30", "-34", "+34"};
         for (int i = 0; i < 3; ++i)
@@ -43,14 +44,14 @@ private Q_SLOTS:
         QVERIFY(zustand().auswahl_wert.isEmpty());
         QCOMPARE(kind<QLineEdit>(w, "edtAusw")->text(), QStringLiteral("U1"));
         auto *grid = kind<QTableView>(w, "grdSFL");
-        QCOMPARE(spalte(grid, 0), (QStringList{QStringLiteral("U12"), QStringLiteral("U12w"), QStringLiteral("U14")}));
+        QCOMPARE(spalte(grid, 0), (QStringList {QStringLiteral("U12"), QStringLiteral("U12w"), QStringLiteral("U14")}));
 
         // Enter in the filter applies it anew.
         QLineEdit *filter = kind<QLineEdit>(w, "edtAusw");
         filter->setText(QStringLiteral("u12"));
         QTest::keyClick(filter, Qt::Key_Return);
         QVERIFY(w.isVisible());
-        QCOMPARE(spalte(grid, 0), (QStringList{QStringLiteral("U12"), QStringLiteral("U12w")}));
+        QCOMPARE(spalte(grid, 0), (QStringList {QStringLiteral("U12"), QStringLiteral("U12w")}));
 
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QTest::keyClick(grid, Qt::Key_Return);
@@ -65,7 +66,7 @@ private Q_SLOTS:
         {
             TfrmMatchcodeAK w;
             w.show();
-            QCOMPARE(spalte(kind<QTableView>(w, "grdSFL"), 0), QStringList{QStringLiteral("Frauen")});
+            QCOMPARE(spalte(kind<QTableView>(w, "grdSFL"), 0), QStringList {QStringLiteral("Frauen")});
             kind<QPushButton>(w, "btnAbbrechen")->click();
             QVERIFY(!w.isVisible());
             QVERIFY(zustand().auswahl_wert.isEmpty());
@@ -88,7 +89,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Auswahl Gewichtsklasse <U12>"));
         auto *grid = kind<QTableView>(w, "grdSFL");
-        QCOMPARE(spalte(grid, 0), (QStringList{QStringLiteral("-30"), QStringLiteral("-34")}));
+        QCOMPARE(spalte(grid, 0), (QStringList {QStringLiteral("-30"), QStringLiteral("-34")}));
         grid->setCurrentIndex(grid->model()->index(1, 0));
         kind<QPushButton>(w, "btnOK")->click();
         QVERIFY(!w.isVisible());
@@ -104,7 +105,7 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto *grid = kind<QTableView>(w, "grdSFL");
-        QCOMPARE(spalte(grid, 0), (QStringList{QStringLiteral("-34"), QStringLiteral("+34")}));
+        QCOMPARE(spalte(grid, 0), (QStringList {QStringLiteral("-34"), QStringLiteral("+34")}));
         const QPoint p = grid->visualRect(grid->model()->index(1, 0)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);

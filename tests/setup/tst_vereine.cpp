@@ -225,7 +225,7 @@ private Q_SLOTS:
         grid->setCurrentIndex(grid->model()->index(1, 0)); // lot 4
         m_melder.antworten << true;
         kind<QPushButton>(w, "btnLoeschen")->click();
-        QCOMPARE(m_melder.fragen, QStringList{QStringLiteral("Diesen Datensatz löschen ?")});
+        QCOMPARE(m_melder.fragen, QStringList {QStringLiteral("Diesen Datensatz löschen ?")});
         QVERIFY(!verein_lesen(1, 4).has_value());
         QCOMPARE(grid->model()->rowCount(), 2);
         OBITRACK_KEINE_MELDUNG(m_melder);

@@ -51,6 +51,6 @@ std::string dialektName(const ::testing::TestParamInfo<Dialekt> &info);
 } // namespace obi::test
 
 // Runs a DbTest suite on both engines.
-#define OBITRACK_AUF_BEIDEN_DATENBANKEN(Suite)                                                                     \
-    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::Values(::obi::Dialekt::SQLite, ::obi::Dialekt::Postgres),       \
+#define OBITRACK_AUF_BEIDEN_DATENBANKEN(Suite)                                                                         \
+    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::Values(::obi::Dialekt::SQLite, ::obi::Dialekt::Postgres),           \
                              ::obi::test::dialektName)

@@ -28,8 +28,8 @@ namespace obi::test {
 // by default tournament "1" is current, no user, no obitrack.ini.
 struct FensterStart {
     QString wettkampf = QStringLiteral("1"); // zustand().aktueller_wettkampf; empty keeps "0" (none)
-    QString benutzer;                        // zustand().benutzer, when given
-    bool ini = false;                        // an obitrack.ini for the database (no scoreboard defaults)
+    QString benutzer; // zustand().benutzer, when given
+    bool ini = false; // an obitrack.ini for the database (no scoreboard defaults)
 
     FensterStart &mitIni()
     {
@@ -81,8 +81,7 @@ protected:
     // Answers the modal dialogs of type T with this object name that the next
     // action opens, one step per dialog in order. Returns the number of steps
     // not yet used.
-    template <typename T>
-    std::shared_ptr<int> beantworte(const QString &name, QList<std::function<void(T &)>> schritte)
+    template<typename T> std::shared_ptr<int> beantworte(const QString &name, QList<std::function<void(T &)>> schritte)
     {
         auto offen = std::make_shared<int>(int(schritte.size()));
         auto *timer = new QTimer(this);

@@ -25,10 +25,10 @@ public:
     void zeige(const QString &text, QChar art, const QString &titel) override;
     bool frage(const QString &frage) override;
 
-    QVector<Anzeige> angezeigt;    // shown and not yet taken by the test
-    QStringList fragen;            // every question asked
-    QList<bool> antworten;         // scripted answers, taken front first
-    QStringList unbeantwortet;     // questions asked without a scripted answer
+    QVector<Anzeige> angezeigt; // shown and not yet taken by the test
+    QStringList fragen; // every question asked
+    QList<bool> antworten; // scripted answers, taken front first
+    QStringList unbeantwortet; // questions asked without a scripted answer
 };
 
 class ObiTest : public ::testing::Test

@@ -56,7 +56,7 @@ void pgDatenbankLoeschen(const QString &name)
 Dialekt testDialekt()
 {
     return qEnvironmentVariable("OBITRACK_TEST_ENGINE") == QStringLiteral("postgres") ? Dialekt::Postgres
-                                                                                    : Dialekt::SQLite;
+                                                                                      : Dialekt::SQLite;
 }
 
 TestDatenbank::~TestDatenbank()
@@ -74,13 +74,13 @@ bool TestDatenbank::anlegen(Dialekt dialekt, bool mitSchema, QString *fehler)
                 *fehler = QStringLiteral("OBITRACK_TEST_PG_SERVER nicht gesetzt");
             return false;
         }
-        static std::atomic<int> nr{0};
+        static std::atomic<int> nr {0};
         m_pgDatenbank = QStringLiteral("obitest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++nr);
         if (!pgDatenbankAnlegen(m_pgDatenbank, fehler))
             return false;
         m_einstellungen = pgTestServer(m_pgDatenbank);
     } else {
-        static std::atomic<int> nr{0};
+        static std::atomic<int> nr {0};
         m_einstellungen = {QString(), m_dir.filePath(QStringLiteral("test%1.db").arg(++nr)), QString(), QString()};
     }
     m_dm = std::make_unique<Tdm>();
@@ -109,9 +109,8 @@ QString TestDatenbank::schreibeIni(const QString &zusatz)
     QFile f(pfad);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString text = QStringLiteral("[database]\ndb_server=") + m_einstellungen.server
-                             + QStringLiteral("\ndb_file=") + m_einstellungen.datei + QStringLiteral("\ndb_user=")
-                             + m_einstellungen.benutzer + QStringLiteral("\ndb_pw=") + m_einstellungen.passwort
-                             + u'\n' + zusatz;
+            + QStringLiteral("\ndb_file=") + m_einstellungen.datei + QStringLiteral("\ndb_user=")
+            + m_einstellungen.benutzer + QStringLiteral("\ndb_pw=") + m_einstellungen.passwort + u'\n' + zusatz;
         f.write(text.toUtf8());
     }
     setze_ini_pfad(pfad);

@@ -6,8 +6,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace obi
-{
+namespace obi {
 
 class Tdm;
 

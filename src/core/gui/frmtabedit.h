@@ -11,8 +11,7 @@ class QPushButton;
 class QTableView;
 class QStandardItemModel;
 
-namespace obi
-{
+namespace obi {
 
 // Editor of the entries of one lookup table. The table's header row is given
 // by zustand().auswahl_wert (TKTAB) or by the second constructor.

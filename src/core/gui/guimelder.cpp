@@ -10,10 +10,17 @@ void GuiMelder::zeige(const QString &text, QChar art, const QString &titel)
 {
     QMessageBox::Icon icon = QMessageBox::Critical;
     switch (art.unicode()) {
-    case 'H': icon = QMessageBox::Information; break;
-    case 'W': icon = QMessageBox::Warning; break;
-    case 'M': icon = QMessageBox::NoIcon; break;
-    default: break;
+    case 'H':
+        icon = QMessageBox::Information;
+        break;
+    case 'W':
+        icon = QMessageBox::Warning;
+        break;
+    case 'M':
+        icon = QMessageBox::NoIcon;
+        break;
+    default:
+        break;
     }
     QMessageBox box(icon, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -4,8 +4,7 @@
 
 #include "core/zustand.h"
 
-namespace obi
-{
+namespace obi {
 
 QString get_matchcode(const QString &tabelle, QWidget *parent)
 {

@@ -8,8 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace obi
-{
+namespace obi {
 
 // Withdrawal of one participant from the bout list of their weight class.
 // The start number comes in zustand().auswahl_wert; the window is accepted
