@@ -5,7 +5,7 @@
 #include "competition/simulation.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
-#include "setup/demo.h"
+#include "register/demo.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "competition/listenvorlagen.h"
 #include "core/konfig.h"
 #include "core/meldungen.h"
 #include "core/version.h"
@@ -68,6 +69,7 @@ void hilfe(QTextStream &out)
 
 int cli_main(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 {
+    listenvorlagen_anmelden();
     QStringList args;
     bool ja = false;
     QString config;

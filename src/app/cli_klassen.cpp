@@ -4,8 +4,8 @@
 #include "core/datenbank.h"
 #include "core/meldungen.h"
 #include "core/verbindung.h"
+#include "register/demo.h"
 #include "setup/altersklassen.h"
-#include "setup/demo.h"
 
 #include <optional>
 

@@ -2,15 +2,15 @@
 #include "cli_verben.h"
 
 #include "cli_optionen.h"
+#include "competition/streichung.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
-#include "register/streichung.h"
 
 namespace obi {
 
 namespace {
 
-const char *const aufruf_withdraw = "withdraw --tournament NUMMER --start-number STARTNUMMER --code STATUS";
+const QString aufruf_withdraw = QStringLiteral("withdraw --tournament NUMMER --start-number STARTNUMMER --code STATUS");
 
 int streichen(CliKontext &ctx, const QStringList &args)
 {

@@ -1,3 +1,4 @@
+#include "competition/listenvorlagen.h"
 #include "core/datenbank.h"
 #include "core/gui/frminfo.h"
 #include "core/gui/frmwait.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(config))
         obi::setze_ini_pfad(parser.value(config));
 
+    obi::listenvorlagen_anmelden();
     obi::GuiMelder melder;
     obi::setze_melder(&melder);
 

@@ -2,6 +2,7 @@
 
 #include "core/basis.h"
 #include "core/datenbank.h"
+#include "core/schema.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -428,6 +429,11 @@ bool listenvorlagen_schreiben(Tdm &dm, QString *fehler)
         return false;
     }
     return true;
+}
+
+void listenvorlagen_anmelden()
+{
+    vorlagenschreiber_setzen(&listenvorlagen_schreiben);
 }
 
 } // namespace obi

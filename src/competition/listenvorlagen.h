@@ -41,4 +41,8 @@ std::vector<Listenvorlage> listenvorlagen();
 // Transaktion (or its own when there is none). False with a reason on failure.
 bool listenvorlagen_schreiben(Tdm &dm, QString *fehler);
 
+// Hands listenvorlagen_schreiben to the schema (vorlagenschreiber_setzen);
+// every program entry calls it once before it opens a database.
+void listenvorlagen_anmelden();
+
 } // namespace obi

@@ -1,8 +1,9 @@
 #include "schema.h"
 
 #include "basis.h"
-#include "competition/listenvorlagen.h"
 #include "datenbank.h"
+
+#include <atomic>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -371,7 +372,23 @@ QString erste_vorhandene(Tdm &dm, const QStringList &gesucht)
     return {};
 }
 
+std::atomic<Vorlagenschreiber> &schreiber_ablage()
+{
+    static std::atomic<Vorlagenschreiber> s {nullptr};
+    return s;
+}
+
 } // namespace
+
+void vorlagenschreiber_setzen(Vorlagenschreiber schreiber)
+{
+    schreiber_ablage().store(schreiber);
+}
+
+Vorlagenschreiber vorlagenschreiber()
+{
+    return schreiber_ablage().load();
+}
 
 QStringList schema_tabellen()
 {
@@ -411,7 +428,10 @@ bool schema_anlegen(Tdm &dm, QString *fehler)
     for (const SqlTeil &teil : zeilen_anweisungen())
         if (!dm.Execute_SQL(teil))
             return scheitern(dm.letzter_fehler());
-    if (!listenvorlagen_schreiben(dm, &meldung))
+    const Vorlagenschreiber vorlagen = vorlagenschreiber();
+    if (!vorlagen)
+        return scheitern(QStringLiteral("Die Listenvorlagen sind nicht angemeldet"));
+    if (!vorlagen(dm, &meldung))
         return scheitern(meldung);
     if (!ta.commit()) {
         const QString text = dm.db().lastError().text();

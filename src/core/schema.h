@@ -9,6 +9,14 @@ namespace obi {
 
 class Tdm;
 
+// The list templates belong to the competition engine, which hands their
+// writer over once at start (listenvorlagen_anmelden), so a new or upgraded
+// database gets them inside its own transaction. Without a writer, creating a
+// schema fails.
+using Vorlagenschreiber = bool (*)(Tdm &dm, QString *fehler);
+void vorlagenschreiber_setzen(Vorlagenschreiber schreiber);
+Vorlagenschreiber vorlagenschreiber();
+
 // Creates the complete schema at the current version (5301) with its lookup
 // rows and list templates in one transaction. Refuses (false, fehler set) when
 // the database already holds a table of the schema.

@@ -1,8 +1,8 @@
 #include "upgrade.h"
 
 #include "basis.h"
-#include "competition/listenvorlagen.h"
 #include "datenbank.h"
+#include "schema.h"
 #include "version.h"
 
 #include <QSqlError>
@@ -36,12 +36,15 @@ SqlTeil text(const QString &sql)
 }
 
 // One insert through the builder: kinds T (text) and N (number).
-SqlTeil einfuegen(const QString &tabelle, const QStringList &spalten, const QStringList &arten,
+SqlTeil einfuegen(const QString &tabelle, std::initializer_list<const char *> spalten, const QStringList &arten,
                   const QStringList &werte)
 {
     SqlFelder felder;
-    for (qsizetype i = 0; i < spalten.size(); ++i)
-        felder.append({spalten.at(i), arten.at(i), werte.at(i)});
+    qsizetype i = 0;
+    for (const char *spalte : spalten) {
+        felder.append({QString::fromLatin1(spalte), arten.at(i), werte.at(i)});
+        ++i;
+    }
     const SqlTeil teil = sql_einfuegeliste(felder, int(felder.size()));
     return {QStringLiteral("insert into ") + tabelle + teil.text, teil.werte};
 }
@@ -71,12 +74,13 @@ QVector<Schritt> schritte()
         Schritt st {5030, 5050, {}};
         const QString tab = QStringLiteral("Streichungen");
         st.anweisungen << tabkopf_loeschen(tab) << tabpos_loeschen(tab);
-        st.anweisungen << einfuegen(QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
-                                    {f000, tab, QStringLiteral("Ursachen für Streichen aus WK-Liste"), "2"});
+        st.anweisungen << einfuegen(
+            QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
+            {f000, tab, QStringLiteral("Ursachen für Streichen aus WK-Liste"), QStringLiteral("2")});
         for (const auto &[key, bez] : Paare {{"0", "Aktiv"}, {"11", "verletzt"}, {"12", "disqualifiziert"}})
-            st.anweisungen << einfuegen(QStringLiteral("tabpos"), {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT"},
-                                        {T, T, T, T, N},
-                                        {f000, tab, QString::fromUtf8(key), QString::fromUtf8(bez), "0"});
+            st.anweisungen << einfuegen(
+                QStringLiteral("tabpos"), {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT"}, {T, T, T, T, N},
+                {f000, tab, QString::fromUtf8(key), QString::fromUtf8(bez), QStringLiteral("0")});
         s.append(st);
     }
 
@@ -89,8 +93,9 @@ QVector<Schritt> schritte()
             st.anweisungen << text(QStringLiteral("alter table klassen add ") + QString::fromLatin1(spalte));
         const QString tab = QStringLiteral("Strafen");
         st.anweisungen << tabkopf_loeschen(tab) << tabpos_loeschen(tab);
-        st.anweisungen << einfuegen(QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
-                                    {f000, tab, QStringLiteral("Bedeutung der Strafen für Ermittlung Sieger"), "1"});
+        st.anweisungen << einfuegen(
+            QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
+            {f000, tab, QStringLiteral("Bedeutung der Strafen für Ermittlung Sieger"), QStringLiteral("1")});
         for (const auto &[key, bez] : Paare {{"X", "in INI-Datei gesetzt"},
                                              {"0", "keine Relevanz"},
                                              {"1", "nur im Golden Score"},
@@ -106,21 +111,22 @@ QVector<Schritt> schritte()
         const QString matten = QStringLiteral("Matten");
         st.anweisungen << tabkopf_loeschen(info) << tabpos_loeschen(info) << tabkopf_loeschen(matten)
                        << tabpos_loeschen(matten);
+        st.anweisungen << einfuegen(QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT"},
+                                    {T, T, T, N, T},
+                                    {f000, info, QStringLiteral("Texte für Mattenbelegung"), QStringLiteral("3"),
+                                     QStringLiteral("Gesperrt (<>0)")});
         st.anweisungen << einfuegen(
-            QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT"}, {T, T, T, N, T},
-            {f000, info, QStringLiteral("Texte für Mattenbelegung"), "3", QStringLiteral("Gesperrt (<>0)")});
-        st.anweisungen << einfuegen(QStringLiteral("tabkopf"),
-                                    {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT", "TKZUS1"}, {T, T, T, N, T, T},
-                                    {f000, matten, QStringLiteral("Bezeichnungen für Wettkampfflächen"), "3",
-                                     QStringLiteral("Gesperrt (<>0)"), QStringLiteral("Shortcut")});
-        st.anweisungen << einfuegen(QStringLiteral("tabpos"), {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT"},
-                                    {T, T, T, T, N},
-                                    {f000, info, QStringLiteral("010"), QStringLiteral("Herzlich Willkommen"), "1"});
+            QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT", "TKZUS1"}, {T, T, T, N, T, T},
+            {f000, matten, QStringLiteral("Bezeichnungen für Wettkampfflächen"), QStringLiteral("3"),
+             QStringLiteral("Gesperrt (<>0)"), QStringLiteral("Shortcut")});
+        st.anweisungen << einfuegen(
+            QStringLiteral("tabpos"), {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT"}, {T, T, T, T, N},
+            {f000, info, QStringLiteral("010"), QStringLiteral("Herzlich Willkommen"), QStringLiteral("1")});
         for (int m = 1; m <= 3; ++m)
             st.anweisungen << einfuegen(QStringLiteral("tabpos"),
                                         {"TPFIRM", "TPTAB", "TPKEY", "TPBEZ", "TPWERT", "TPZUS1"}, {T, T, T, T, N, T},
                                         {f000, matten, QStringLiteral("M%1").arg(m), QStringLiteral("Matte %1").arg(m),
-                                         "0", QStringLiteral("F%1").arg(m)});
+                                         QStringLiteral("0"), QStringLiteral("F%1").arg(m)});
         s.append(st);
     }
     return s;
@@ -147,8 +153,9 @@ bool listenvorlagen_ergaenzen(Tdm &dm)
         return false;
     if (anzahl.toInt() > 0)
         return true;
-    QString fehler;
-    if (listenvorlagen_schreiben(dm, &fehler))
+    QString fehler = QStringLiteral("Die Listenvorlagen sind nicht angemeldet");
+    const Vorlagenschreiber vorlagen = vorlagenschreiber();
+    if (vorlagen && vorlagen(dm, &fehler))
         return true;
     protokolliere_fehler(QStringLiteral("db_upgrade"), QStringLiteral("listenvorlagen_schreiben"), fehler);
     return false;

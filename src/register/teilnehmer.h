@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/basis.h"
+#include "setup/klassenpruefung.h"
 
 #include <QString>
 #include <QVector>
@@ -90,36 +91,6 @@ TeilnehmerEingabe leere_eingabe();
 // The panel filled from a participant (weight with one decimal, list position
 // empty when 0).
 TeilnehmerEingabe eingabe_aus(const Teilnehmer &t);
-
-// Pickers the checks may need; the window opens its dialogs, batch callers
-// pass nullptr (several matches then count as not found).
-class Auswahlhilfe
-{
-public:
-    virtual ~Auswahlhilfe() = default;
-    // Age-class picker with a filter; true and the chosen class when one was chosen.
-    virtual bool altersklasse_waehlen(const QString &filter, QString &gewaehlt) = 0;
-    // Weight-class picker of one age class.
-    virtual bool gewichtsklasse_waehlen(const QString &akid, const QString &filter, QString &gewaehlt) = 0;
-    // Club window for a lot number without club; true and the lot number of
-    // the club it created or chose.
-    virtual bool verein_anlegen(const QString &los, QString &neuesLos) = 0;
-};
-
-// Resolves an age class: exact (upper-case) match, else a single substring
-// match, else the picker with "%" + text. The text becomes the stored form.
-bool pruefen_altersklasse(Tdm &d, int wknr, QString &akid, Auswahlhilfe *hilfe);
-// The same without picker: several matches give false (registration imports).
-bool pruefen_altersklasse_batch(Tdm &d, int wknr, QString &akid);
-// Resolves a weight class of an age class the same way.
-bool pruefen_gewichtsklasse(Tdm &d, int wknr, const QString &akid, QString &gewk, Auswahlhilfe *hilfe);
-// Whether the year lies within the age class's limits (both 0 = any year).
-bool pruefen_jahrgang(Tdm &d, int wknr, const QString &akid, int jahr);
-// Looks the club of a lot number up; with anlegen and no club the club window
-// is asked through hilfe and its lot number looked up again. Fills vename and
-// veverb (emptied when not found).
-bool pruefen_losnummer(Tdm &d, int wknr, QString &los, bool anlegen, Auswahlhilfe *hilfe, QString &vename,
-                       QString &veverb);
 
 // Year completion when the field is left: 41..99 -> 19xx, 10..39 -> 20xx,
 // 1..9 -> 200x, "00" -> 2000; 40 and everything else stay.

@@ -1,6 +1,6 @@
 #include "support/clitest.h"
 
-#include "register/streichung_testdaten.h"
+#include "competition/streichung_testdaten.h"
 
 using namespace obi;
 using obi::test::CliTest;

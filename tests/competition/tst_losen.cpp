@@ -4,6 +4,7 @@
 #include "competition/losen_testdaten.h"
 #include "core/zustand.h"
 #include "support/fenstertest.h"
+#include "support/texte.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,8 +84,8 @@ private Q_SLOTS:
         QCOMPARE(kopf,
                  (QStringList {QStringLiteral("Los (Sort.)"), QStringLiteral("Los (Verein)"), QStringLiteral("Verein"),
                                QStringLiteral("Verband"), QStringLiteral("Teilnehmer")}));
-        QCOMPARE(spalte(grid, 1), (QStringList {"1", "2", "3", "4", "5", "6", "7"}));
-        QCOMPARE(spalte(grid, 4), (QStringList {"3", "2", "1", "2", "2", "2", "1"}));
+        QCOMPARE(spalte(grid, 1), (texte({"1", "2", "3", "4", "5", "6", "7"})));
+        QCOMPARE(spalte(grid, 4), (texte({"3", "2", "1", "2", "2", "2", "1"})));
         QVERIFY(knoepfe_an(w));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
@@ -96,7 +97,7 @@ private Q_SLOTS:
         auto *grid = kind<QTableView>(w, "grdLosen");
         anzeigen(w, QStringLiteral(" u18"), QStringLiteral("-66"));
         QCOMPARE(kind<QLineEdit>(w, "edtAKID")->text(), QStringLiteral("U18m"));
-        QCOMPARE(spalte(grid, 2), (QStringList {"JC Mitte", "SC Süd", "TV Elbe", "Budokan"}));
+        QCOMPARE(spalte(grid, 2), (texte({"JC Mitte", "SC Süd", "TV Elbe", "Budokan"})));
         QVERIFY(grid->isVisible());
         QVERIFY(knoepfe_an(w));
 
@@ -115,7 +116,7 @@ private Q_SLOTS:
         // Enter in a field checks as well.
         kind<QLineEdit>(w, "edtGEWK")->setText(QStringLiteral("-40"));
         QTest::keyClick(kind<QLineEdit>(w, "edtGEWK"), Qt::Key_Return);
-        QCOMPARE(spalte(grid, 1), (QStringList {"2", "4", "5"}));
+        QCOMPARE(spalte(grid, 1), (texte({"2", "4", "5"})));
         QVERIFY(knoepfe_an(w));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
@@ -127,14 +128,14 @@ private Q_SLOTS:
         kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U18m"));
         auto offen = beantworte<QDialog>(QStringLiteral("frmMatchcodeGew"), {[](QDialog &dlg) {
                                              auto *liste = kind<QTableView>(dlg, "grdSFL");
-                                             QCOMPARE(spalte(liste, 0), (QStringList {"-60", "-66"}));
+                                             QCOMPARE(spalte(liste, 0), (texte({"-60", "-66"})));
                                              liste->setCurrentIndex(liste->model()->index(1, 0));
                                              QTest::mouseClick(kind<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
                                          }});
         QTest::keyClick(kind<QLineEdit>(w, "edtGEWK"), Qt::Key_F4);
         QCOMPARE(*offen, 0);
         QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-66"));
-        QCOMPARE(spalte(kind<QTableView>(w, "grdLosen"), 1), (QStringList {"1", "3", "5", "6"}));
+        QCOMPARE(spalte(kind<QTableView>(w, "grdLosen"), 1), (texte({"1", "3", "5", "6"})));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -146,7 +147,7 @@ private Q_SLOTS:
         QTest::mouseClick(kind<QPushButton>(w, "btnLosenAut"), Qt::LeftButton);
         QVERIFY(m_melder.nimm(309));
         auto *grid = kind<QTableView>(w, "grdLosen");
-        QCOMPARE(spalte(grid, 0), (QStringList {"1", "2", "3", "4", "5"}));
+        QCOMPARE(spalte(grid, 0), (texte({"1", "2", "3", "4", "5"})));
         QVERIFY(knoepfe_an(w));
         // The list shows what the database holds; other classes stay undrawn.
         const QStringList lose = spalte(grid, 1);
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(nummer(11), 0);
 
         QTest::mouseClick(kind<QPushButton>(w, "btnInitialisieren"), Qt::LeftButton);
-        QCOMPARE(spalte(grid, 0), (QStringList {"0", "0", "0", "0", "0"}));
+        QCOMPARE(spalte(grid, 0), (texte({"0", "0", "0", "0", "0"})));
         QCOMPARE(nummer(1), 0);
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
@@ -167,7 +168,7 @@ private Q_SLOTS:
         w.show();
         anzeigen(w, QStringLiteral("U18m"), QStringLiteral("-60"));
         auto *grid = kind<QTableView>(w, "grdLosen");
-        QCOMPARE(spalte(grid, 1), (QStringList {"1", "2", "4", "6", "7"}));
+        QCOMPARE(spalte(grid, 1), (texte({"1", "2", "4", "6", "7"})));
         auto offen = beantworte<TfrmLosenDetail>(
             QStringLiteral("frmLosenDetail"),
             {
@@ -194,8 +195,8 @@ private Q_SLOTS:
         for (int stnr : {4, 5, 6})
             QCOMPARE(nummer(stnr), 0);
         QVERIFY(grid->isVisible());
-        QCOMPARE(spalte(grid, 0), (QStringList {"0", "0", "0", "10", "20"}));
-        QCOMPARE(spalte(grid, 1), (QStringList {"4", "6", "7", "1", "2"}));
+        QCOMPARE(spalte(grid, 0), (texte({"0", "0", "0", "10", "20"})));
+        QCOMPARE(spalte(grid, 1), (texte({"4", "6", "7", "1", "2"})));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -208,7 +209,7 @@ private Q_SLOTS:
         w.show();
         anzeigen(w, QStringLiteral("U18m"), QStringLiteral("-60"));
         auto *grid = kind<QTableView>(w, "grdLosen");
-        QCOMPARE(spalte(grid, 0), (QStringList {"0", "0", "0", "0", "*"}));
+        QCOMPARE(spalte(grid, 0), (texte({"0", "0", "0", "0", "*"})));
         QCOMPARE(spalte(grid, 1).last(), QStringLiteral("1"));
         auto offen
             = beantworte<TfrmLosenDetail>(QStringLiteral("frmLosenDetail"), {[this](TfrmLosenDetail &dlg) {

@@ -34,39 +34,41 @@ protected:
 
     void wettkampf(int nr, const char *name)
     {
-        einfuegen("wettkampf", {{"WKWKNR", "I", QString::number(nr)}, {"WKBEZ", "T", u8(name)}});
+        einfuegen("wettkampf",
+                  {{QStringLiteral("WKWKNR"), QStringLiteral("I"), QString::number(nr)},
+                   {QStringLiteral("WKBEZ"), QStringLiteral("T"), u8(name)}});
     }
 
     void starter(int wk, int nr, const char *akid = "U18", const char *gewk = "-60", const char *gewicht = "0")
     {
         einfuegen("starter",
-                  {{"STWKNR", "I", QString::number(wk)},
-                   {"STSTNR", "I", QString::number(nr)},
-                   {"STAKID", "T", u8(akid)},
-                   {"STGEWK", "T", u8(gewk)},
-                   {"STNAME", "T", QStringLiteral("Name %1").arg(nr)},
-                   {"STGEWN", "N", u8(gewicht)}});
+                  {{QStringLiteral("STWKNR"), QStringLiteral("I"), QString::number(wk)},
+                   {QStringLiteral("STSTNR"), QStringLiteral("I"), QString::number(nr)},
+                   {QStringLiteral("STAKID"), QStringLiteral("T"), u8(akid)},
+                   {QStringLiteral("STGEWK"), QStringLiteral("T"), u8(gewk)},
+                   {QStringLiteral("STNAME"), QStringLiteral("T"), QStringLiteral("Name %1").arg(nr)},
+                   {QStringLiteral("STGEWN"), QStringLiteral("N"), u8(gewicht)}});
     }
 
     void kampf(int wk, const char *akid, const char *gewk, int lpos, int stat)
     {
         einfuegen("wk_liste",
-                  {{"WLWKNR", "I", QString::number(wk)},
-                   {"WLAKID", "T", u8(akid)},
-                   {"WLGEWK", "T", u8(gewk)},
-                   {"WLLPOS", "I", QString::number(lpos)},
-                   {"WLSTAT", "I", QString::number(stat)}});
+                  {{QStringLiteral("WLWKNR"), QStringLiteral("I"), QString::number(wk)},
+                   {QStringLiteral("WLAKID"), QStringLiteral("T"), u8(akid)},
+                   {QStringLiteral("WLGEWK"), QStringLiteral("T"), u8(gewk)},
+                   {QStringLiteral("WLLPOS"), QStringLiteral("I"), QString::number(lpos)},
+                   {QStringLiteral("WLSTAT"), QStringLiteral("I"), QString::number(stat)}});
     }
 
     void tabpos(const char *tab, const char *key, const char *bez, const char *wert = "0", const char *zus1 = "")
     {
         einfuegen("tabpos",
-                  {{"TPFIRM", "T", "000"},
-                   {"TPTAB", "T", u8(tab)},
-                   {"TPKEY", "T", u8(key)},
-                   {"TPBEZ", "T", u8(bez)},
-                   {"TPWERT", "N", u8(wert)},
-                   {"TPZUS1", "T", u8(zus1)}});
+                  {{QStringLiteral("TPFIRM"), QStringLiteral("T"), QStringLiteral("000")},
+                   {QStringLiteral("TPTAB"), QStringLiteral("T"), u8(tab)},
+                   {QStringLiteral("TPKEY"), QStringLiteral("T"), u8(key)},
+                   {QStringLiteral("TPBEZ"), QStringLiteral("T"), u8(bez)},
+                   {QStringLiteral("TPWERT"), QStringLiteral("N"), u8(wert)},
+                   {QStringLiteral("TPZUS1"), QStringLiteral("T"), u8(zus1)}});
     }
 };
 
@@ -320,12 +322,14 @@ TEST_P(Dienste, NeueNummerProWettkampf)
 
     // Without the tournament column the current tournament is used.
     zustand().aktueller_wettkampf = QStringLiteral("2");
-    EXPECT_EQ(neue_nummer_einfuegen(d, tab, nr, wk, {{QStringLiteral("STNAME"), QStringLiteral("T"), "E"}}), 2);
+    EXPECT_EQ(
+        neue_nummer_einfuegen(d, tab, nr, wk, {{QStringLiteral("STNAME"), QStringLiteral("T"), QStringLiteral("E")}}),
+        2);
     EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from starter where STWKNR = 2 and STNAME = 'E'")), 1);
 
     // Over the whole table.
     EXPECT_EQ(neue_nummer_einfuegen(d, QStringLiteral("wettkampf"), QStringLiteral("WKWKNR"), QStringLiteral("*"),
-                                    {{QStringLiteral("WKBEZ"), QStringLiteral("T"), "Neu"}}),
+                                    {{QStringLiteral("WKBEZ"), QStringLiteral("T"), QStringLiteral("Neu")}}),
               1);
     EXPECT_EQ(d.transaktionsTiefe(), 0);
 }
@@ -337,7 +341,7 @@ TEST_P(Dienste, NeueNummerFehler)
                                     neuer_starter(1, QStringLiteral("A"))),
               0);
     SqlFelder falsch = neuer_starter(1, QStringLiteral("A"));
-    falsch.append({QStringLiteral("GIBTSNICHT"), QStringLiteral("T"), "x"});
+    falsch.append({QStringLiteral("GIBTSNICHT"), QStringLiteral("T"), QStringLiteral("x")});
     EXPECT_EQ(
         neue_nummer_einfuegen(d, QStringLiteral("starter"), QStringLiteral("STSTNR"), QStringLiteral("STWKNR"), falsch),
         0);

@@ -1,4 +1,5 @@
 #include "support/dbtest.h"
+#include "support/texte.h"
 
 #include "altersklassen_testdaten.h"
 
@@ -329,7 +330,7 @@ TEST_P(Altersklassen, NeueAltersklasseErzeugtGewichtsklassen)
 {
     tabelle(QStringLiteral("TEST"), QStringLiteral("-40;-44;;-48,5;+48,5;"));
     speichern(gueltig(QStringLiteral("U15"), QStringLiteral("TEST")));
-    EXPECT_EQ(klassen(QStringLiteral("U15")), (QStringList {"-40:1:40", "-44:2:44", "-48,5:3:485", "+48,5:4:999"}));
+    EXPECT_EQ(klassen(QStringLiteral("U15")), (texte({"-40:1:40", "-44:2:44", "-48,5:3:485", "+48,5:4:999"})));
     const auto liste = gewichtsklassen_lesen(kWk, QStringLiteral("U15"));
     ASSERT_TRUE(liste.has_value());
     ASSERT_EQ(liste->size(), 4);
@@ -341,7 +342,7 @@ TEST_P(Altersklassen, StueckOhneZiffernWarnt)
     tabelle(QStringLiteral("POOL"), QStringLiteral("-30;offen"));
     speichern(gueltig(QStringLiteral("U11"), QStringLiteral("POOL")));
     erwarteText(QStringLiteral("Fehler bei Umsetzung: offen"));
-    EXPECT_EQ(klassen(QStringLiteral("U11")), (QStringList {"-30:1:30", "offen:2:0"}));
+    EXPECT_EQ(klassen(QStringLiteral("U11")), (texte({"-30:1:30", "offen:2:0"})));
 }
 
 TEST_P(Altersklassen, TabelleMitDoppeltenOderZuLangenNamenWirdAbgelehnt)
@@ -421,7 +422,7 @@ TEST_P(Altersklassen, AnlegenGewichtsklassenAllesOderNichts)
     erwarteMeldung(19902);
     EXPECT_EQ(klassen(QStringLiteral("U15")).size(), 10);
     EXPECT_TRUE(anlegen_gewichtsklassen(kWk, QStringLiteral("U15"), QStringLiteral("-1;-2")));
-    EXPECT_EQ(klassen(QStringLiteral("U15")), (QStringList {"-1:1:1", "-2:2:2"}));
+    EXPECT_EQ(klassen(QStringLiteral("U15")), (texte({"-1:1:1", "-2:2:2"})));
 }
 
 // ---- Changing and deleting ---------------------------------------------------

@@ -1,5 +1,6 @@
 #include "testdb.h"
 
+#include "competition/listenvorlagen.h"
 #include "core/konfig.h"
 #include "core/schema.h"
 
@@ -83,6 +84,7 @@ bool TestDatenbank::anlegen(Dialekt dialekt, bool mitSchema, QString *fehler)
         static std::atomic<int> nr {0};
         m_einstellungen = {QString(), m_dir.filePath(QStringLiteral("test%1.db").arg(++nr)), QString(), QString()};
     }
+    listenvorlagen_anmelden();
     m_dm = std::make_unique<Tdm>();
     if (!m_dm->verbinden(m_einstellungen, fehler))
         return false;

@@ -17,12 +17,12 @@
 #include "register/gui/frmeingabestnr.h"
 
 #include "competition/gui/frmlosen.h"
+#include "competition/gui/frmstreichung.h"
 #include "competition/gui/frmtabelle.h"
 #include "competition/gui/frmwklisten.h"
 #include "core/gui/frmdbconvert.h"
 #include "core/gui/frmtabauswahl.h"
 #include "register/gui/frmgetdate.h"
-#include "register/gui/frmstreichung.h"
 #include "register/gui/frmwettkampf.h"
 #include "register/gui/frmwkladen.h"
 #include "setup/gui/frmaltersklassen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/teilnehmer.h"
+#include "setup/klassenpruefung.h"
 
 class QWidget;
 

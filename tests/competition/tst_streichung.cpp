@@ -1,7 +1,7 @@
+#include "competition/gui/frmstreichung.h"
 #include "core/datenbank.h"
 #include "core/zustand.h"
 #include "register/gui/frmmain.h"
-#include "register/gui/frmstreichung.h"
 #include "streichung_testdaten.h"
 #include "support/fenstertest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/streichung.h"
+#include "competition/streichung.h"
 
 #include <QDialog>
 

@@ -1,8 +1,9 @@
 #include "support/dbtest.h"
+#include "support/texte.h"
 
 #include "core/basis.h"
+#include "register/demo.h"
 #include "setup/altersklassen.h"
-#include "setup/demo.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -104,8 +105,7 @@ TEST_P(Demo, TurnierAltersklassenVereineUndTeilnehmerPassen)
         EXPECT_LE(a.jgmi, a.jgma);
     }
     namen.sort();
-    EXPECT_EQ(namen,
-              (QStringList {"Frauen/W/240", "Männer/M/240", "U15m/M/180", "U15w/W/180", "U18m/M/240", "U18w/W/240"}));
+    EXPECT_EQ(namen, (texte({"Frauen/W/240", "Männer/M/240", "U15m/M/180", "U15w/W/180", "U18m/M/240", "U18w/W/240"})));
 
     // Every participant: a year within the age class, a weight within the
     // weight class, a club that exists.

@@ -1,7 +1,7 @@
 #include "demo.h"
 
-#include "altersklassen.h"
-#include "vereine.h"
+#include "setup/altersklassen.h"
+#include "setup/vereine.h"
 
 #include "core/basis.h"
 #include "core/datenbank.h"

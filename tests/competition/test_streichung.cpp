@@ -1,7 +1,7 @@
 #include "support/dbtest.h"
 
 #include "competition/kampf.h"
-#include "register/streichung.h"
+#include "competition/streichung.h"
 #include "streichung_testdaten.h"
 
 #include <gtest/gtest.h>
