@@ -8,6 +8,7 @@
 #include "core/meldungen.h"
 #include "core/programmbilder.h"
 #include "core/version.h"
+#include "fensteranmeldung.h"
 #include "register/gui/frmmain.h"
 #include "register/gui/frmwkladen.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
         obi::setze_ini_pfad(parser.value(config));
 
     obi::listenvorlagen_anmelden();
+    obi::alle_aktionen_anmelden();
     obi::GuiMelder melder;
     obi::setze_melder(&melder);
 

@@ -1,5 +1,6 @@
 #include "fenstertest.h"
 
+#include "app/fensteranmeldung.h"
 #include "core/meldungen.h"
 #include "core/zustand.h"
 
@@ -12,6 +13,7 @@ bool FensterTest::fensterInit(const FensterStart &start)
         return false;
     }
     zustand_zuruecksetzen();
+    alle_aktionen_anmelden();
     if (!start.wettkampf.isEmpty())
         zustand().aktueller_wettkampf = start.wettkampf;
     if (!start.benutzer.isEmpty())

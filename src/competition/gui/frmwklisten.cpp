@@ -8,7 +8,6 @@
 #include "core/basis.h"
 #include "core/meldungen.h"
 #include "core/zustand.h"
-#include "register/gui/frmmain.h"
 #include "register/teilnehmer.h"
 #include "setup/gui/frmmatchcodeak.h"
 #include "setup/gui/frmmatchcodegew.h"
@@ -54,16 +53,11 @@ const Knopfbeschreibung knopfliste[listenknopf_anzahl] = {
     {Listenknopf::Auto, "rbAuto", "Automatische Auswahl"},
 };
 
-void beschaeftigt(bool an)
-{
-    if (TfrmMain *haupt = TfrmMain::instanz())
-        haupt->warten(an);
-}
-
 } // namespace
 
 struct TfrmWKListen::Impl {
     TfrmWKListen *q = nullptr;
+    std::function<void(bool)> beschaeftigt;
     QLineEdit *edtAKID = nullptr;
     QLineEdit *edtGEWK = nullptr;
     QLineEdit *edtANZA = nullptr;
@@ -208,6 +202,11 @@ TfrmWKListen::TfrmWKListen(QWidget *parent)
         d->enable_radiobuttons();
         d->liste_anzeigen();
     }
+}
+
+void TfrmWKListen::setze_beschaeftigt(std::function<void(bool)> anzeige)
+{
+    d->beschaeftigt = std::move(anzeige);
 }
 
 TfrmWKListen::~TfrmWKListen()
@@ -403,10 +402,12 @@ bool TfrmWKListen::eventFilter(QObject *obj, QEvent *e)
 bool TfrmWKListen::Impl::druck_liste()
 {
     QString typ = gewaehlter_typ();
-    beschaeftigt(true);
+    if (beschaeftigt)
+        beschaeftigt(true);
     const bool ok
         = schreiben_liste(aktueller_wettkampf_nr(), edtAKID->text(), edtGEWK->text(), typ, chkNew->isChecked());
-    beschaeftigt(false);
+    if (beschaeftigt)
+        beschaeftigt(false);
     liste_anzeigen();
     if (!ok)
         return false;

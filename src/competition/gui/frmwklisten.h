@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace obi {
 
 // Generates (and later prints) the bout lists of one weight class or of every
@@ -15,6 +17,9 @@ class TfrmWKListen : public QDialog
 public:
     explicit TfrmWKListen(QWidget *parent = nullptr);
     ~TfrmWKListen() override;
+
+    // Shows and hides the program's "Bitte warten ...." window around long work.
+    void setze_beschaeftigt(std::function<void(bool)> anzeige);
 
     // "&Drucken" for the shown class: full check, then druck_liste.
     void btnPrintClick();

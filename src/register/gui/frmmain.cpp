@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "core/gui/aktionen.h"
 #include "core/gui/auswahlfeld.h"
 #include "core/gui/bausteine.h"
 
@@ -16,19 +17,9 @@
 #include "core/zustand.h"
 #include "register/gui/frmeingabestnr.h"
 
-#include "competition/gui/frmlosen.h"
-#include "competition/gui/frmstreichung.h"
-#include "competition/gui/frmtabelle.h"
-#include "competition/gui/frmwklisten.h"
 #include "core/gui/frmdbconvert.h"
-#include "core/gui/frmtabauswahl.h"
 #include "register/gui/frmgetdate.h"
-#include "register/gui/frmwettkampf.h"
 #include "register/gui/frmwkladen.h"
-#include "setup/gui/frmaltersklassen.h"
-#include "setup/gui/frmeinteilung.h"
-#include "setup/gui/frmmatchcodeak.h"
-#include "setup/gui/frmmatchcodegew.h"
 #include "setup/gui/frmvereine.h"
 #include "setup/gui/klassenwahl.h"
 
@@ -44,15 +35,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <map>
+#include <vector>
 
 namespace obi {
 
@@ -370,199 +363,224 @@ void TfrmMain::aufbauen()
     resize(1000, 700);
 }
 
+namespace {
+
+// The menu skeleton. An entry with a name is connected to the handler its
+// subsystem registered under that name (or to one of the main window's own);
+// without a handler it is present but disabled. An entry without text is a
+// separator; "> Text" opens a submenu of the current menu, "<" closes it.
+struct Eintrag {
+    const char *text;
+    const char *name = nullptr;
+    QKeySequence taste = {};
+};
+
+struct Menue {
+    const char *text;
+    const char *name;
+    std::vector<Eintrag> eintraege;
+};
+
+std::vector<Menue> menuegeruest()
+{
+    return {
+        {"&Datei",
+         "mnuDatei",
+         {{"Wettkampf laden", "mnuWettkampfLaden", QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+          {"&Bearbeiten", "mnuWettkampfBearbeiten"},
+          {"Wettkampf &löschen", "mnuWettkampfLoeschen"},
+          {""},
+          {"&Programm beenden", "mnuBeenden"}}},
+        {"&Bearbeiten",
+         "mnuBearbeiten",
+         {{"&Auffinden", "mnuAuffinden", QKeySequence(Qt::Key_F2)},
+          {"&Übersicht", "mnuUebersicht", QKeySequence(Qt::Key_F5)},
+          {"Wiegen", "mnuWiegen", QKeySequence(Qt::Key_F8)},
+          {"&Vereine", "mnuVereine"},
+          {"Teilnehmer zählen", "mnuTeilnehmerZaehlen"},
+          {"Losen", "mnuLosen"},
+          {"Einteilung Gewichtsklassen", "mnuEinteilung"},
+          {"Altersklassen", "mnuAltersklassen"},
+          {"&Tabellen", "mnuTabellen"},
+          {""},
+          {"Löschen (Auswahl)", "mnuLoeschenAuswahl"}}},
+        {"D&rucken",
+         "mnuDrucken",
+         {{"Wettkampflisten", "mnuWettkampflisten", QKeySequence(Qt::Key_F6)},
+          {"> Teilnehmerlisten"},
+          {"Name und Gewicht", "mnuListeNameGewicht"},
+          {"Liste pro Gew.-Klasse", "mnuListeProGewk"},
+          {"<"},
+          {"> Listen Endkämpfe"},
+          {"Liste Finalkämpfe", "mnuListeFinale"},
+          {"Liste Kampf um Platz3", "mnuListePlatz3"},
+          {"<"},
+          {""},
+          {"Startkarte einzeln", "mnuStartkarte", QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+          {"Startkarte nach Auswahl", "mnuStartkarteAuswahl"},
+          {"Startkarte nach Auswahl A4", "mnuStartkarteAuswahlA4"},
+          {""},
+          {"Wiegelisten (komplett)", "mnuWiegelisten"},
+          {"Wiegeliste (blanko)", "mnuWiegelisteBlanko"},
+          {""},
+          {"Startgeldbelege (komplett)", "mnuStartgeldbelege"},
+          {"Startgeldbeleg (blanko)", "mnuStartgeldbelegBlanko"},
+          {"Meldeliste Vereine", "mnuMeldelisteVereine"},
+          {""},
+          {"Urkunde (einzeln)", "mnuUrkunde"},
+          {"Urkunde (Auswahl)", "mnuUrkundeAuswahl"},
+          {""},
+          {"Drucker wählen", "mnuDruckerWaehlen"},
+          {"Barcode-Label", "mnuBarcodeLabel"},
+          {"Umsetzung Sonderzeichen", "mnuSonderzeichen"}}},
+        {"&Wettkampf",
+         "mnuWettkampf",
+         {{"Listenführung", "mnuListenfuehrung"},
+          {"Tabelle berechnen", "mnuTabelleBerechnen"},
+          {"Anzeigetafel", "mnuAnzeigetafel"},
+          {"Vorschau", "mnuVorschau"},
+          {"Vorschau einrichten", "mnuVorschauEinrichten"},
+          {"Mattenbelegung", "mnuMattenbelegung"},
+          {"Streichung (aktueller Starter)", "mnuStreichung"}}},
+        {"A&uswertung",
+         "mnuAuswertung",
+         {{"Ergebnisliste", "mnuErgebnisliste"},
+          {"Teamwertung", "mnuTeamwertung"},
+          {"Medaillenspiegel LV", "mnuMedaillenspiegel"},
+          {"Export Los-Liste", "mnuExportLosliste"}}},
+        {"&Extras",
+         "mnuExtras",
+         {{"Export Wettkampf", "mnuExportWettkampf"},
+          {"Export Altersklasse", "mnuExportAltersklasse"},
+          {"Export Judokas (lt. Auswahl)", "mnuExportJudokas"},
+          {"Export WK-Listen", "mnuExportWKListen"},
+          {""},
+          {"Import Wettkampf (neu)", "mnuImportWettkampfNeu"},
+          {"Import Wettkampf (Mischen)", "mnuImportWettkampfMischen"},
+          {""},
+          {"Download DAZ-Vereine", "mnuDownloadVereine"},
+          {""},
+          {"Import Meldungen (univ.)", "mnuImportUniv"},
+          {"Import Meldungen  (Struktur)", "mnuImportStruktur"},
+          {"Import Meldungen (DEM)", "mnuImportDEM"}}},
+        {"&Hilfe", "mnuHilfe", {{"Info", "mnuInfo"}}},
+    };
+}
+
+} // namespace
+
 void TfrmMain::menue_aufbauen()
 {
-    // An entry without action is a window that is not part of the program
-    // yet: present, but disabled.
-    auto eintrag = [this](QMenu *menue, const QString &text, const char *name, const QKeySequence &taste,
-                          std::function<void()> aktion) {
-        QAction *a = menue->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!taste.isEmpty())
-            a->setShortcut(taste);
-        if (aktion)
-            connect(a, &QAction::triggered, this, [aktion] { aktion(); });
-        else
-            a->setEnabled(false);
-        return a;
+    // The main window's own entries; everything else comes from the registry.
+    const std::map<QString, std::function<void()>> eigene = {
+        {QStringLiteral("mnuWettkampfLaden"),
+         [this] {
+             wettkampf_laden();
+         }},
+        {QStringLiteral("mnuWettkampfLoeschen"),
+         [this] {
+             wettkampf_loeschen();
+         }},
+        {QStringLiteral("mnuBeenden"),
+         [this] {
+             programm_ende();
+         }},
+        {QStringLiteral("mnuAuffinden"),
+         [this] {
+             auffinden();
+         }},
+        {QStringLiteral("mnuTeilnehmerZaehlen"),
+         [this] {
+             teilnehmer_zaehlen_menue();
+         }},
+        {QStringLiteral("mnuLoeschenAuswahl"),
+         [this] {
+             auswahl_loeschen_menue();
+         }},
     };
-    const std::function<void()> fehlt;
+    const Aktionsregister &register_ = Aktionsregister::instanz();
+    for (const Menue &m : menuegeruest()) {
+        QMenu *menue = menuBar()->addMenu(QString::fromUtf8(m.text));
+        menue->setObjectName(QString::fromLatin1(m.name));
+        QMenu *ziel = menue;
+        for (const Eintrag &e : m.eintraege) {
+            const QString text = QString::fromUtf8(e.text);
+            if (text.isEmpty()) {
+                ziel->addSeparator();
+            } else if (text.startsWith(u'>')) {
+                ziel = menue->addMenu(text.mid(2));
+            } else if (text == u"<") {
+                ziel = menue;
+            } else {
+                QAction *a = ziel->addAction(text);
+                const QString name = QString::fromLatin1(e.name);
+                a->setObjectName(name);
+                if (!e.taste.isEmpty())
+                    a->setShortcut(e.taste);
+                if (const auto it = eigene.find(name); it != eigene.end()) {
+                    connect(a, &QAction::triggered, this, it->second);
+                } else if (register_.vorhanden(name)) {
+                    connect(a, &QAction::triggered, this,
+                            [this, name] { Aktionsregister::instanz().ausloesen(name, *this); });
+                } else {
+                    a->setEnabled(false);
+                }
+            }
+        }
+    }
+    m_mnuBarcode = findChild<QAction *>(QStringLiteral("mnuBarcodeLabel"));
+    m_mnuSonderzeichen = findChild<QAction *>(QStringLiteral("mnuSonderzeichen"));
+}
 
-    // Datei
-    QMenu *datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-    datei->setObjectName(QStringLiteral("mnuDatei"));
-    eintrag(datei, QStringLiteral("Wettkampf laden"), "mnuWettkampfLaden", QKeySequence(Qt::SHIFT | Qt::Key_F2),
-            [this] { wettkampf_laden(); });
-    eintrag(datei, QStringLiteral("&Bearbeiten"), "mnuWettkampfBearbeiten", {}, [this] {
-        TfrmWettkampf dlg(this);
+void TfrmMain::wettkampf_loeschen()
+{
+    const QString vorher = zustand().aktueller_wettkampf;
+    zustand().auswahl_modus = QStringLiteral("D");
+    {
+        TfrmWKLaden dlg(this);
         dlg.exec();
-    });
-    eintrag(datei, QStringLiteral("Wettkampf &löschen"), "mnuWettkampfLoeschen", {}, [this] {
-        const QString vorher = zustand().aktueller_wettkampf;
-        zustand().auswahl_modus = QStringLiteral("D");
-        {
-            TfrmWKLaden dlg(this);
-            dlg.exec();
-        }
-        zustand().auswahl_modus.clear();
-        if (aktueller_wettkampf_nr() <= 0)
-            wettkampf_laden();
-        else if (zustand().aktueller_wettkampf != vorher)
-            wettkampf_uebernehmen(); // a double-click chose another tournament
-    });
-    datei->addSeparator();
-    eintrag(datei, QStringLiteral("&Programm beenden"), "mnuBeenden", {}, [this] { programm_ende(); });
+    }
+    zustand().auswahl_modus.clear();
+    if (aktueller_wettkampf_nr() <= 0)
+        wettkampf_laden();
+    else if (zustand().aktueller_wettkampf != vorher)
+        wettkampf_uebernehmen(); // a double-click chose another tournament
+}
 
-    // Bearbeiten
-    QMenu *bearb = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    bearb->setObjectName(QStringLiteral("mnuBearbeiten"));
-    eintrag(bearb, QStringLiteral("&Auffinden"), "mnuAuffinden", QKeySequence(Qt::Key_F2), [this] { auffinden(); });
-    eintrag(bearb, QStringLiteral("&Übersicht"), "mnuUebersicht", QKeySequence(Qt::Key_F5), fehlt);
-    eintrag(bearb, QStringLiteral("Wiegen"), "mnuWiegen", QKeySequence(Qt::Key_F8), fehlt);
-    eintrag(bearb, QStringLiteral("&Vereine"), "mnuVereine", {}, [this] {
-        zustand().auswahl_wert.clear();
-        zustand().auswahl_wert2.clear();
-        TfrmVereine dlg(this);
-        dlg.exec();
-        daten_lesen(); // club names in the grid may have changed
-    });
-    eintrag(bearb, QStringLiteral("Teilnehmer zählen"), "mnuTeilnehmerZaehlen", {},
-            [this] { teilnehmer_zaehlen_menue(); });
-    eintrag(bearb, QStringLiteral("Losen"), "mnuLosen", {}, [this] {
-        TfrmLosen dlg(this);
-        dlg.exec();
-    });
-    eintrag(bearb, QStringLiteral("Einteilung Gewichtsklassen"), "mnuEinteilung", {}, [this] {
-        // The window preselects the search bar's age class.
-        zustand().auswahl_wert = trim_rechts(m_edtSuchAK->text());
-        {
-            TfrmEinteilung dlg(this);
-            dlg.exec();
-        }
-        daten_lesen();
-    });
-    eintrag(bearb, QStringLiteral("Altersklassen"), "mnuAltersklassen", {}, [this] {
-        {
-            TfrmAltersklassen dlg(this);
-            dlg.exec();
-        }
-        daten_lesen(); // the repair after saving may change weight classes
-    });
-    eintrag(bearb, QStringLiteral("&Tabellen"), "mnuTabellen", {}, [this] {
-        TfrmTabAuswahl dlg(this);
-        dlg.exec();
-    });
-    bearb->addSeparator();
-    eintrag(bearb, QStringLiteral("Löschen (Auswahl)"), "mnuLoeschenAuswahl", {}, [this] { auswahl_loeschen_menue(); });
+// ---- What menu handlers see of the main window ---------------------------------------
 
-    // Drucken
-    QMenu *drucken = menuBar()->addMenu(QStringLiteral("D&rucken"));
-    drucken->setObjectName(QStringLiteral("mnuDrucken"));
-    eintrag(drucken, QStringLiteral("Wettkampflisten"), "mnuWettkampflisten", QKeySequence(Qt::Key_F6), [this] {
-        // Empty slots: the window opens without a class.
-        zustand().auswahl_wert.clear();
-        zustand().auswahl_wert2.clear();
-        TfrmWKListen dlg(this);
-        dlg.exec();
-        daten_lesen(); // generation may set places and clear withdrawals
-    });
-    QMenu *tnListen = drucken->addMenu(QStringLiteral("Teilnehmerlisten"));
-    eintrag(tnListen, QStringLiteral("Name und Gewicht"), "mnuListeNameGewicht", {}, fehlt);
-    eintrag(tnListen, QStringLiteral("Liste pro Gew.-Klasse"), "mnuListeProGewk", {}, fehlt);
-    QMenu *endkaempfe = drucken->addMenu(QStringLiteral("Listen Endkämpfe"));
-    eintrag(endkaempfe, QStringLiteral("Liste Finalkämpfe"), "mnuListeFinale", {}, fehlt);
-    eintrag(endkaempfe, QStringLiteral("Liste Kampf um Platz3"), "mnuListePlatz3", {}, fehlt);
-    drucken->addSeparator();
-    eintrag(drucken, QStringLiteral("Startkarte einzeln"), "mnuStartkarte", QKeySequence(Qt::SHIFT | Qt::Key_F12),
-            fehlt);
-    eintrag(drucken, QStringLiteral("Startkarte nach Auswahl"), "mnuStartkarteAuswahl", {}, fehlt);
-    eintrag(drucken, QStringLiteral("Startkarte nach Auswahl A4"), "mnuStartkarteAuswahlA4", {}, fehlt);
-    drucken->addSeparator();
-    eintrag(drucken, QStringLiteral("Wiegelisten (komplett)"), "mnuWiegelisten", {}, fehlt);
-    eintrag(drucken, QStringLiteral("Wiegeliste (blanko)"), "mnuWiegelisteBlanko", {}, fehlt);
-    drucken->addSeparator();
-    eintrag(drucken, QStringLiteral("Startgeldbelege (komplett)"), "mnuStartgeldbelege", {}, fehlt);
-    eintrag(drucken, QStringLiteral("Startgeldbeleg (blanko)"), "mnuStartgeldbelegBlanko", {}, fehlt);
-    eintrag(drucken, QStringLiteral("Meldeliste Vereine"), "mnuMeldelisteVereine", {}, fehlt);
-    drucken->addSeparator();
-    eintrag(drucken, QStringLiteral("Urkunde (einzeln)"), "mnuUrkunde", {}, fehlt);
-    eintrag(drucken, QStringLiteral("Urkunde (Auswahl)"), "mnuUrkundeAuswahl", {}, fehlt);
-    drucken->addSeparator();
-    eintrag(drucken, QStringLiteral("Drucker wählen"), "mnuDruckerWaehlen", {}, [this] {
-        QPrinter drucker;
-        QPrintDialog dlg(&drucker, this);
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-        const int index = int(QPrinterInfo::availablePrinterNames().indexOf(drucker.printerName()));
-        if (index >= 0)
-            zustand().drucker_index = index;
-    });
-    m_mnuBarcode = eintrag(drucken, QStringLiteral("Barcode-Label"), "mnuBarcodeLabel", {}, fehlt);
-    m_mnuSonderzeichen = eintrag(drucken, QStringLiteral("Umsetzung Sonderzeichen"), "mnuSonderzeichen", {}, fehlt);
+QWidget *TfrmMain::eltern()
+{
+    return this;
+}
 
-    // Wettkampf
-    QMenu *wk = menuBar()->addMenu(QStringLiteral("&Wettkampf"));
-    wk->setObjectName(QStringLiteral("mnuWettkampf"));
-    eintrag(wk, QStringLiteral("Listenführung"), "mnuListenfuehrung", {}, fehlt);
-    eintrag(wk, QStringLiteral("Tabelle berechnen"), "mnuTabelleBerechnen", {}, [this] {
-        // Opened from the menu with empty class fields.
-        zustand().auswahl_wert.clear();
-        zustand().auswahl_wert2.clear();
-        TfrmTabelle dlg(this);
-        dlg.exec();
-    });
-    eintrag(wk, QStringLiteral("Anzeigetafel"), "mnuAnzeigetafel", {}, fehlt);
-    eintrag(wk, QStringLiteral("Vorschau"), "mnuVorschau", {}, fehlt);
-    eintrag(wk, QStringLiteral("Vorschau einrichten"), "mnuVorschauEinrichten", {}, fehlt);
-    eintrag(wk, QStringLiteral("Mattenbelegung"), "mnuMattenbelegung", {}, fehlt);
-    eintrag(wk, QStringLiteral("Streichung (aktueller Starter)"), "mnuStreichung", {}, [this] {
-        const qint64 stnr = nur_ziffern(m_edtSTNR->text());
-        if (stnr <= 0) {
-            zeige_meldung(3013);
-            return;
-        }
-        zustand().auswahl_wert = QString::number(stnr);
-        {
-            TfrmStreichung dlg(this);
-            dlg.exec();
-        }
-        // The status shown in the panel may have changed; stay on this participant.
+Registerstand TfrmMain::registerstand() const
+{
+    return {m_edtSuchAK->text(), m_edtSuchName->text(), m_edtSuchGewk->text(), m_edtSuchLos->text(),
+            int(nur_ziffern(m_edtSTNR->text()))};
+}
+
+void TfrmMain::neu_lesen(int stnr)
+{
+    if (stnr > 0) {
+        m_edtSTNR->setText(QString::number(stnr));
         m_nachSpeichernPositionieren = true;
-        daten_lesen();
-    });
+    }
+    daten_lesen();
+}
 
-    // Auswertung
-    QMenu *ausw = menuBar()->addMenu(QStringLiteral("A&uswertung"));
-    ausw->setObjectName(QStringLiteral("mnuAuswertung"));
-    eintrag(ausw, QStringLiteral("Ergebnisliste"), "mnuErgebnisliste", {}, fehlt);
-    eintrag(ausw, QStringLiteral("Teamwertung"), "mnuTeamwertung", {}, fehlt);
-    eintrag(ausw, QStringLiteral("Medaillenspiegel LV"), "mnuMedaillenspiegel", {}, fehlt);
-    eintrag(ausw, QStringLiteral("Export Los-Liste"), "mnuExportLosliste", {}, fehlt);
+void TfrmMain::suche_setzen(const Registerstand &suche)
+{
+    m_edtSuchAK->setText(suche.altersklasse);
+    m_edtSuchName->setText(suche.name);
+    m_edtSuchGewk->setText(suche.gewichtsklasse);
+    m_edtSuchLos->setText(suche.los);
+    daten_lesen();
+}
 
-    // Extras
-    QMenu *extras = menuBar()->addMenu(QStringLiteral("&Extras"));
-    extras->setObjectName(QStringLiteral("mnuExtras"));
-    eintrag(extras, QStringLiteral("Export Wettkampf"), "mnuExportWettkampf", {}, fehlt);
-    eintrag(extras, QStringLiteral("Export Altersklasse"), "mnuExportAltersklasse", {}, fehlt);
-    eintrag(extras, QStringLiteral("Export Judokas (lt. Auswahl)"), "mnuExportJudokas", {}, fehlt);
-    eintrag(extras, QStringLiteral("Export WK-Listen"), "mnuExportWKListen", {}, fehlt);
-    extras->addSeparator();
-    eintrag(extras, QStringLiteral("Import Wettkampf (neu)"), "mnuImportWettkampfNeu", {}, fehlt);
-    eintrag(extras, QStringLiteral("Import Wettkampf (Mischen)"), "mnuImportWettkampfMischen", {}, fehlt);
-    extras->addSeparator();
-    eintrag(extras, QStringLiteral("Download DAZ-Vereine"), "mnuDownloadVereine", {}, fehlt);
-    extras->addSeparator();
-    eintrag(extras, QStringLiteral("Import Meldungen (univ.)"), "mnuImportUniv", {}, fehlt);
-    eintrag(extras, QStringLiteral("Import Meldungen  (Struktur)"), "mnuImportStruktur", {}, fehlt);
-    eintrag(extras, QStringLiteral("Import Meldungen (DEM)"), "mnuImportDEM", {}, fehlt);
-
-    // Hilfe
-    QMenu *hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    hilfe->setObjectName(QStringLiteral("mnuHilfe"));
-    eintrag(hilfe, QStringLiteral("Info"), "mnuInfo", {}, [this] {
-        TfrmInfo dlg(this);
-        dlg.exec();
-    });
+void TfrmMain::beschaeftigt(bool an)
+{
+    warten(an);
 }
 
 // ---- Start-up ------------------------------------------------------------------------

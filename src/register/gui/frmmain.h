@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gui/aktionen.h"
 #include "register/teilnehmer.h"
 
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class TfrmWarten;
 // The main window: the participant register of the current tournament and
 // the main menu from which every other window opens. The start-up sequence
 // (connection, version, user, tournament) runs when it is first shown.
-class TfrmMain : public QMainWindow
+class TfrmMain : public QMainWindow, public Aktionskontext
 {
     Q_OBJECT
 public:
@@ -72,6 +73,13 @@ public:
     bool geaendert() const { return m_geaendert; }
     TfrmEingabe_STNR *stnrDialog();
 
+    // Aktionskontext: what menu handlers see of this window.
+    QWidget *eltern() override;
+    Registerstand registerstand() const override;
+    void neu_lesen(int stnr = 0) override;
+    void suche_setzen(const Registerstand &suche) override;
+    void beschaeftigt(bool an) override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
@@ -79,6 +87,7 @@ protected:
 private:
     void aufbauen();
     void menue_aufbauen();
+    void wettkampf_loeschen();
     void starten();
     bool check_db();
     void setze_geaendert(bool an);
