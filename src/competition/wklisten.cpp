@@ -73,6 +73,10 @@ WKListenPruefung wklisten_pruefen(int wk, WKListenFelder &f, const QString &schl
             return {false, 31002, QStringLiteral("AKID")};
     }
     if (alle || schluessel == QStringLiteral("GEWK")) {
+        // The count and the list use the stored spelling of the age class.
+        QString akid = f.akid;
+        if (pruefen_altersklasse_batch(dm(), wk, akid))
+            f.akid = akid;
         if (!pruefen_gewichtsklasse(dm(), wk, f.akid, f.gewk, hilfe))
             return {false, 31003, QStringLiteral("GEWK")};
         f.anzahl = calc_anzahl(wk, f.akid, f.gewk);

@@ -207,6 +207,10 @@ Pruefung check_zusammen(Tdm &d, int wknr, TeilnehmerEingabe &e, const QString &s
         }
     }
     if (alle || schluessel == QStringLiteral("GEWK")) {
+        // The panel takes the stored spelling of the age class ("U15M" -> "U15m").
+        QString ak = trim_rechts(e.akid);
+        if (!ak.isEmpty() && pruefen_altersklasse_batch(d, wknr, ak))
+            e.akid = ak;
         QString gk = trim_rechts(e.gewk);
         if (gk.isEmpty() || !pruefen_gewichtsklasse(d, wknr, trim_rechts(e.akid), gk, hilfe))
             return fehler("GEWK", 31003);

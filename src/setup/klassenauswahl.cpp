@@ -52,8 +52,10 @@ std::optional<QVector<AltersklasseZeile>> altersklassen_auswahl(int wk, const QS
 
 std::optional<QStringList> gewichtsklassen_auswahl(int wk, const QString &altersklasse, const QString &filter)
 {
-    QString sql = QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ?");
-    QVariantList werte {wk, sql_bindwert(altersklasse, QStringLiteral("T"))};
+    // Class names compare in upper case, whatever spelling was typed.
+    QString sql = QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and ")
+        + dm().sql_gross(QStringLiteral("GKAKID")) + QStringLiteral(" = ?");
+    QVariantList werte {wk, sql_bindwert(gross_schreiben(trim_rechts(altersklasse)), QStringLiteral("T"))};
     filter_anhaengen(sql, werte, QStringLiteral("GKGEWK"), filter);
     sql += QStringLiteral(" order by GKSORT, GKGEWK");
     return dm().textspalte(sql, werte);

@@ -14,7 +14,7 @@ namespace {
 // Exact (upper-case) match, then a single substring match; several matches
 // go to the picker when there is one. The found key replaces text.
 bool schluessel_aufloesen(Tdm &d, const QString &basis, const QVariantList &basisWerte, const QString &spalte,
-                          QString &text, const std::function<bool(const QString &, QString &)> &picker)
+                          QString &text, const std::function<std::optional<QString>(const QString &)> &picker)
 {
     const QString gross = gross_schreiben(text);
     const QString ausdruck = d.sql_gross(spalte);
@@ -43,9 +43,9 @@ bool schluessel_aufloesen(Tdm &d, const QString &basis, const QVariantList &basi
         return true;
     }
     if (treffer.size() > 1 && picker) {
-        QString gewaehlt;
-        if (picker(u'%' + text, gewaehlt) && !trim_rechts(gewaehlt).isEmpty()) {
-            text = gewaehlt;
+        const std::optional<QString> gewaehlt = picker(u'%' + text);
+        if (gewaehlt && !trim_rechts(*gewaehlt).isEmpty()) {
+            text = *gewaehlt;
             return true;
         }
     }
@@ -56,10 +56,10 @@ bool schluessel_aufloesen(Tdm &d, const QString &basis, const QVariantList &basi
 
 bool pruefen_altersklasse(Tdm &d, int wknr, QString &akid, Auswahlhilfe *hilfe)
 {
-    std::function<bool(const QString &, QString &)> picker;
+    std::function<std::optional<QString>(const QString &)> picker;
     if (hilfe)
-        picker = [hilfe](const QString &filter, QString &gewaehlt) {
-            return hilfe->altersklasse_waehlen(filter, gewaehlt);
+        picker = [hilfe](const QString &filter) {
+            return hilfe->altersklasse_waehlen(filter);
         };
     return schluessel_aufloesen(d, QStringLiteral("select AKAKID from klassen where AKWKNR = ?"), {QVariant(wknr)},
                                 QStringLiteral("AKAKID"), akid, picker);
@@ -72,14 +72,17 @@ bool pruefen_altersklasse_batch(Tdm &d, int wknr, QString &akid)
 
 bool pruefen_gewichtsklasse(Tdm &d, int wknr, const QString &akid, QString &gewk, Auswahlhilfe *hilfe)
 {
-    std::function<bool(const QString &, QString &)> picker;
+    std::function<std::optional<QString>(const QString &)> picker;
     if (hilfe)
-        picker = [hilfe, akid](const QString &filter, QString &gewaehlt) {
-            return hilfe->gewichtsklasse_waehlen(akid, filter, gewaehlt);
+        picker = [hilfe, akid](const QString &filter) {
+            return hilfe->gewichtsklasse_waehlen(akid, filter);
         };
-    return schluessel_aufloesen(d, QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ?"),
-                                {QVariant(wknr), QVariant(sql_maskieren(akid))}, QStringLiteral("GKGEWK"), gewk,
-                                picker);
+    // Class names compare in upper case, as typed or as stored.
+    return schluessel_aufloesen(d,
+                                QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and ")
+                                    + d.sql_gross(QStringLiteral("GKAKID")) + QStringLiteral(" = ?"),
+                                {QVariant(wknr), QVariant(sql_maskieren(gross_schreiben(trim_rechts(akid))))},
+                                QStringLiteral("GKGEWK"), gewk, picker);
 }
 
 bool pruefen_jahrgang(Tdm &d, int wknr, const QString &akid, int jahr)
@@ -122,9 +125,9 @@ bool pruefen_losnummer(Tdm &d, int wknr, QString &los, bool anlegen, Auswahlhilf
     if (ist_ganzzahl(los)) {
         ok = verein_lesen(d, wknr, los.toInt(), vename, veverb);
         if (!ok && anlegen && hilfe) {
-            QString neu;
-            if (hilfe->verein_anlegen(los, neu) && ist_ganzzahl(trim_rechts(neu))) {
-                los = trim_rechts(neu);
+            const QString neu = trim_rechts(hilfe->verein_anlegen(los).value_or(QString()));
+            if (ist_ganzzahl(neu)) {
+                los = neu;
                 ok = verein_lesen(d, wknr, los.toInt(), vename, veverb);
             }
         }

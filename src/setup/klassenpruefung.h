@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace obi {
 
 class Tdm;
@@ -16,13 +18,13 @@ class Auswahlhilfe
 {
 public:
     virtual ~Auswahlhilfe() = default;
-    // Age-class picker with a filter; true and the chosen class when one was chosen.
-    virtual bool altersklasse_waehlen(const QString &filter, QString &gewaehlt) = 0;
+    // Age-class picker with a filter; the chosen class, nothing when cancelled.
+    virtual std::optional<QString> altersklasse_waehlen(const QString &filter) = 0;
     // Weight-class picker of one age class.
-    virtual bool gewichtsklasse_waehlen(const QString &akid, const QString &filter, QString &gewaehlt) = 0;
-    // Club window for a lot number without club; true and the lot number of
-    // the club it created or chose.
-    virtual bool verein_anlegen(const QString &los, QString &neuesLos) = 0;
+    virtual std::optional<QString> gewichtsklasse_waehlen(const QString &akid, const QString &filter) = 0;
+    // Club window for a lot number without club; the lot number of the club
+    // it created or chose.
+    virtual std::optional<QString> verein_anlegen(const QString &los) = 0;
 };
 
 // Resolves an age class: exact (upper-case) match, else a single substring

@@ -99,19 +99,17 @@ TEST(Listenknoepfe, JederKnopfTypHatEineVorlage)
 class Hilfe final : public Auswahlhilfe
 {
 public:
-    bool altersklasse_waehlen(const QString &filter, QString &gewaehlt) override
+    std::optional<QString> altersklasse_waehlen(const QString &filter) override
     {
         filter_ak << filter;
-        gewaehlt = antwort;
-        return !antwort.isEmpty();
+        return antwort.isEmpty() ? std::nullopt : std::optional<QString>(antwort);
     }
-    bool gewichtsklasse_waehlen(const QString &, const QString &filter, QString &gewaehlt) override
+    std::optional<QString> gewichtsklasse_waehlen(const QString &, const QString &filter) override
     {
         filter_gk << filter;
-        gewaehlt = antwort;
-        return !antwort.isEmpty();
+        return antwort.isEmpty() ? std::nullopt : std::optional<QString>(antwort);
     }
-    bool verein_anlegen(const QString &, QString &) override { return false; }
+    std::optional<QString> verein_anlegen(const QString &) override { return std::nullopt; }
 
     QString antwort;
     QStringList filter_ak, filter_gk;

@@ -269,7 +269,6 @@ private Q_SLOTS:
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.nummer(), 5);
-        QCOMPARE(zustand().rueckgabe_zahl, 5);
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 };

@@ -44,8 +44,7 @@ private Q_SLOTS:
 
     void oeffnenFuelltFelderSpeichernSchliesst()
     {
-        zustand().auswahl_wert = QStringLiteral("1");
-        TfrmStreichung w;
+        TfrmStreichung w(QStringLiteral("1"));
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Judoka aus Wettkampfliste streichen"));
         QCOMPARE(feld(&w, "edtAKID")->text(), QStringLiteral("U18"));
@@ -74,8 +73,7 @@ private Q_SLOTS:
 
     void unbekannterCodeBleibtOffen()
     {
-        zustand().auswahl_wert = QStringLiteral("2");
-        TfrmStreichung w;
+        TfrmStreichung w(QStringLiteral("2"));
         w.show();
         feld(&w, "edtSTAT")->setText(QStringLiteral("x13"));
         QTest::mouseClick(knopf(&w, "btnSpeichern"), Qt::LeftButton);
@@ -104,8 +102,7 @@ private Q_SLOTS:
 
     void ohneOffenenKampfMeldungBeimOeffnen()
     {
-        zustand().auswahl_wert = QStringLiteral("4");
-        TfrmStreichung w;
+        TfrmStreichung w(QStringLiteral("4"));
         QVERIFY(m_melder.nimm(31054));
         w.show();
         feld(&w, "edtSTAT")->setText(QStringLiteral("11"));
@@ -119,8 +116,7 @@ private Q_SLOTS:
     void nichtGefundenSperrtSpeichern()
     {
         for (const char *stnr : {"99", "5", ""}) {
-            zustand().auswahl_wert = QString::fromLatin1(stnr);
-            TfrmStreichung w;
+            TfrmStreichung w(QString::fromLatin1(stnr));
             w.show();
             QVERIFY2(m_melder.nimm(0), stnr);
             QVERIFY(feld(&w, "edtNAME")->text().isEmpty());
@@ -133,8 +129,7 @@ private Q_SLOTS:
 
     void f4WaehltAusTabelle()
     {
-        zustand().auswahl_wert = QStringLiteral("3");
-        TfrmStreichung w;
+        TfrmStreichung w(QStringLiteral("3"));
         w.show();
         bool geoeffnet = false;
         imModalen([&](QWidget *p) {
@@ -149,8 +144,6 @@ private Q_SLOTS:
         QVERIFY(geoeffnet);
         QCOMPARE(feld(&w, "edtSTAT")->text(), QStringLiteral("12"));
         QCOMPARE(kind<QLabel>(&w, "lblSTAT")->text(), QStringLiteral("disqualifiziert"));
-        // The picker does not take the slot the window was opened with.
-        QCOMPARE(zustand().auswahl_wert, QStringLiteral("3"));
 
         // Cancelling the picker keeps the field.
         imModalen([](QWidget *p) { QTest::mouseClick(knopf(p, "btnAbbrechen"), Qt::LeftButton); });

@@ -93,13 +93,9 @@ private Q_SLOTS:
 
     void vollstaendigeTabelleRechnenUndSpeichern()
     {
-        zustand().auswahl_wert = ak;
-        zustand().auswahl_wert2 = QStringLiteral("-50");
-        TfrmTabelle w;
+        TfrmTabelle w(nullptr, ak, QStringLiteral("-50"));
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Tabelle berechnen (Listenführung)"));
-        QVERIFY(zustand().auswahl_wert.isEmpty());
-        QVERIFY(zustand().auswahl_wert2.isEmpty());
         auto *grid = kind<QTableView>(w, "grdSTARTER");
         QVERIFY(grid->isVisible());
         QVERIFY(!kind<QComboBox>(w, "cbPool")->isVisible());
@@ -178,9 +174,7 @@ private Q_SLOTS:
 
     void platzPerTasteKorrigieren()
     {
-        zustand().auswahl_wert = ak;
-        zustand().auswahl_wert2 = QStringLiteral("-50");
-        TfrmTabelle w;
+        TfrmTabelle w(nullptr, ak, QStringLiteral("-50"));
         w.show();
         auto *grid = kind<QTableView>(w, "grdSTARTER");
         grid->setFocus();
@@ -227,9 +221,7 @@ private Q_SLOTS:
             for (int b = a + 2; b <= 8; b += 2)
                 sieg(QStringLiteral("-66"), 1000 + a, 1000 + b, QStringLiteral("10"));
 
-        zustand().auswahl_wert = ak;
-        zustand().auswahl_wert2 = QStringLiteral("-66");
-        TfrmTabelle w;
+        TfrmTabelle w(nullptr, ak, QStringLiteral("-66"));
         w.show();
         auto *pool = kind<QComboBox>(w, "cbPool");
         QVERIFY(pool->isVisible());
@@ -261,9 +253,7 @@ private Q_SLOTS:
         QVERIFY(sql(QStringLiteral("update wk_liste set WLSTAT = 1, WLSTNR = -1 where WLWKNR = 1 and WLAKID = ? "
                                    "and WLGEWK = '-50' and WLLPOS = 3"),
                     {ak}));
-        zustand().auswahl_wert = ak;
-        zustand().auswahl_wert2 = QStringLiteral("-50");
-        TfrmTabelle w;
+        TfrmTabelle w(nullptr, ak, QStringLiteral("-50"));
         w.show();
         QVERIFY(m_melder.nimm(3009));
         QVERIFY(kind<QTableView>(w, "grdSTARTER")->isVisible());

@@ -153,9 +153,11 @@ private Q_SLOTS:
         QFETCH(bool, poolAktiv);
         TfrmWKListen w;
         w.show();
+        // Class names compare in upper case: "u15" finds the weight classes of U15.
         klasseEingeben(w, QStringLiteral("u15"), gewk);
-        QCOMPARE(kind<QLineEdit>(w, "edtAKID")->text(), QStringLiteral("u15")); // Enter checks the weight class only
-        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QString()); // "u15" has no such class
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), anzahl);
+        klasseEingeben(w, QStringLiteral("U16"), gewk);
+        QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QString()); // no such class
         QVERIFY(m_melder.nimm(31003));
 
         klasseEingeben(w, QStringLiteral("U15"), gewk);
@@ -182,9 +184,7 @@ private Q_SLOTS:
 
     void vorbelegtGeoeffnet()
     {
-        zustand().auswahl_wert = QStringLiteral("U15");
-        zustand().auswahl_wert2 = QStringLiteral("-44");
-        TfrmWKListen w;
+        TfrmWKListen w(nullptr, QStringLiteral("U15"), QStringLiteral("-44"));
         w.show();
         QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QStringLiteral("6"));
         QCOMPARE(angehakt(w), QStringLiteral("rbPool8"));
@@ -194,9 +194,7 @@ private Q_SLOTS:
 
     void druckenErzeugtDieListe()
     {
-        zustand().auswahl_wert = QStringLiteral("U15");
-        zustand().auswahl_wert2 = QStringLiteral("-40");
-        TfrmWKListen w;
+        TfrmWKListen w(nullptr, QStringLiteral("U15"), QStringLiteral("-40"));
         w.show();
         kind<QCheckBox>(w, "chkNew")->setChecked(true);
         // Enter on the focused button, as the keyboard user does.
@@ -309,9 +307,7 @@ private Q_SLOTS:
 
     void neuErstellenFragtUndErsetzt()
     {
-        zustand().auswahl_wert = QStringLiteral("U15");
-        zustand().auswahl_wert2 = QStringLiteral("-44");
-        TfrmWKListen w;
+        TfrmWKListen w(nullptr, QStringLiteral("U15"), QStringLiteral("-44"));
         w.show();
         kind<QCheckBox>(w, "chkNew")->setChecked(true);
         kind<QPushButton>(w, "btnPrint")->click();

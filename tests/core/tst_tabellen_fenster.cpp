@@ -194,37 +194,34 @@ private Q_SLOTS:
 
     void pickerGibtSchluesselZurueck()
     {
-        zustand().auswahl_wert2 = QStringLiteral("Matten");
-        zustand().auswahl_wert = QStringLiteral("alt");
-        TfrmTabMatchcode p;
+        TfrmTabMatchcode p(QStringLiteral("Matten"));
         p.show();
         QCOMPARE(p.windowTitle(), QStringLiteral("OBITRACK - Auswahl Tabelle <Matten>"));
-        QVERIFY(zustand().auswahl_wert.isEmpty());
+        QVERIFY(!p.gewaehlt());
         QCOMPARE(spalte0(&p).size(), 3);
         grid(&p)->setCurrentIndex(grid(&p)->model()->index(1, 0));
         QTest::keyClick(grid(&p), Qt::Key_Return);
-        QCOMPARE(zustand().auswahl_wert, QStringLiteral("M2"));
+        QCOMPARE(p.gewaehlt(), std::optional<QString>(QStringLiteral("M2")));
         QVERIFY(!p.isVisible());
 
         // get_matchcode opens it modally; "Abbrechen" gives the empty key.
         imModalen([](QWidget *w) { QTest::mouseClick(knopf(w, "btnAbbrechen"), Qt::LeftButton); });
-        QVERIFY(get_matchcode(QStringLiteral("Matten")).isEmpty());
+        QVERIFY(!get_matchcode(QStringLiteral("Matten")));
         imModalen([](QWidget *w) { QTest::mouseClick(knopf(w, "btnOK"), Qt::LeftButton); });
-        QCOMPARE(get_matchcode(QStringLiteral("Streichungen")), QStringLiteral("0"));
+        QCOMPARE(get_matchcode(QStringLiteral("Streichungen")), std::optional<QString>(QStringLiteral("0")));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
     void pickerLeereTabelleWarnt()
     {
-        zustand().auswahl_wert2 = QStringLiteral("GibtsNicht");
-        TfrmTabMatchcode p;
+        TfrmTabMatchcode p(QStringLiteral("GibtsNicht"));
         p.show();
         QCOMPARE(m_melder.angezeigt.size(), 1);
         QCOMPARE(m_melder.angezeigt.first().text, QStringLiteral("Keinen Eintrag in dieser Tabelle gefunden"));
         QCOMPARE(m_melder.angezeigt.first().art, QChar(u'W'));
         m_melder.angezeigt.clear();
         QTest::mouseClick(knopf(&p, "btnOK"), Qt::LeftButton);
-        QVERIFY(zustand().auswahl_wert.isEmpty());
+        QVERIFY(!p.gewaehlt());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

@@ -3,6 +3,7 @@
 
 #include "core/datenbank.h"
 #include "register/teilnehmer.h"
+#include "setup/klassenauswahl.h"
 
 #include <QSqlQuery>
 
@@ -57,23 +58,24 @@ protected:
 class TestAuswahl final : public Auswahlhilfe
 {
 public:
-    bool altersklasse_waehlen(const QString &filter, QString &gewaehlt) override
+    std::optional<QString> altersklasse_waehlen(const QString &filter) override
     {
         akFilter << filter;
-        gewaehlt = akAntwort;
-        return !akAntwort.isEmpty();
+        return antwort(akAntwort);
     }
-    bool gewichtsklasse_waehlen(const QString &akid, const QString &filter, QString &gewaehlt) override
+    std::optional<QString> gewichtsklasse_waehlen(const QString &akid, const QString &filter) override
     {
         gkFilter << akid + u'|' + filter;
-        gewaehlt = gkAntwort;
-        return !gkAntwort.isEmpty();
+        return antwort(gkAntwort);
     }
-    bool verein_anlegen(const QString &los, QString &neuesLos) override
+    std::optional<QString> verein_anlegen(const QString &los) override
     {
         vereinAnfragen << los;
-        neuesLos = vereinAntwort;
-        return !vereinAntwort.isEmpty();
+        return antwort(vereinAntwort);
+    }
+    static std::optional<QString> antwort(const QString &a)
+    {
+        return a.isEmpty() ? std::nullopt : std::optional<QString>(a);
     }
 
     QStringList akFilter, gkFilter, vereinAnfragen;
@@ -376,6 +378,24 @@ TEST_P(Teilnehmer_Register, GewichtsklasseDerAltersklasse)
     EXPECT_EQ(hilfe.gkFilter, QStringList {QStringLiteral("U18|%6")});
     gk = QStringLiteral("-73");
     EXPECT_FALSE(pruefen_gewichtsklasse(datenmodul(), 1, QStringLiteral("U18"), gk, &hilfe));
+}
+
+// The search bar upper-cases the age class; a class stored as "U15m" must
+// still take its weight classes, and the panel gets the stored spelling.
+TEST_P(Teilnehmer_Register, KlassennamenInGrossschreibungVerglichen)
+{
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("insert into klassen (AKWKNR, AKAKID, AKJGMI, AKJGMA, AKMW) values (1, 'U15m', 0, 0, 'M')")));
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSORT) values (1, 'U15m', '-40', 1)")));
+    TeilnehmerEingabe e = leere_eingabe();
+    e.akid = QStringLiteral("U15M");
+    e.gewk = QStringLiteral("40");
+    const Pruefung p = check_zusammen(datenmodul(), 1, e, QStringLiteral("GEWK"), QStringLiteral("I"), nullptr);
+    EXPECT_TRUE(p.ok) << p.meldung;
+    EXPECT_EQ(e.akid, QStringLiteral("U15m"));
+    EXPECT_EQ(e.gewk, QStringLiteral("-40"));
+    EXPECT_EQ(gewichtsklassen_auswahl(1, QStringLiteral("u15M"), QString()), QStringList {QStringLiteral("-40")});
 }
 
 TEST_P(Teilnehmer_Register, ZweiVerbindungenSpeichernGleichzeitig)

@@ -4,6 +4,7 @@
 #include "core/zustand.h"
 #include "register/gui/frmeingabestnr.h"
 #include "register/gui/frmmain.h"
+#include "setup/gui/frmvereine.h"
 #include "support/fenstertest.h"
 #include "teilnehmer_testdaten.h"
 
@@ -210,10 +211,10 @@ private Q_SLOTS:
         tippen("edtGEWK", QStringLiteral("-73"));
         tippen("edtLOS", QStringLiteral("7"));
         QString anfrage;
-        beantworte<QDialog>(QStringLiteral("frmVereine"), {[&anfrage](QDialog &dlg) {
-                                anfrage = zustand().auswahl_wert;
-                                dlg.reject(); // closed without a lot number
-                            }});
+        beantworte<TfrmVereine>(QStringLiteral("frmVereine"), {[&anfrage](TfrmVereine &dlg) {
+                                    anfrage = dlg.anfrage().modus;
+                                    dlg.reject(); // closed without a lot number
+                                }});
         QTest::mouseClick(btn("btnSpeichern"), Qt::LeftButton);
         QCOMPARE(anfrage, QStringLiteral("7"));
         QVERIFY(m_melder.nimm(31005));
@@ -287,13 +288,13 @@ private Q_SLOTS:
         QTest::keyClick(feld, Qt::Key_Return);
         QVERIFY(m_melder.nimm(31008));
         QVERIFY(dlg->isVisible());
-        QCOMPARE(zustand().rueckgabe_zahl, 0);
+        QCOMPARE(dlg->stnr(), 0);
 
         feld->clear();
         QTest::keyClicks(feld, QStringLiteral("5") + QString::number(pruefziffer(5)));
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
         QVERIFY(!dlg->isVisible());
-        QCOMPARE(zustand().rueckgabe_zahl, 5);
+        QCOMPARE(dlg->stnr(), 5);
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -392,8 +393,6 @@ private Q_SLOTS:
 
     void wettkampflistenOeffnenLeer()
     {
-        zustand().auswahl_wert = QStringLiteral("alt");
-        zustand().auswahl_wert2 = QStringLiteral("alt");
         QString akid = QStringLiteral("?");
         beantworte<QDialog>(QStringLiteral("frmWKListen"), {[&akid](QDialog &dlg) {
                                 akid = feld(&dlg, "edtAKID")->text();

@@ -89,7 +89,6 @@ private Q_SLOTS:
         QVERIFY(!dlg.isVisible());
         QCOMPARE(zustand().aktueller_wettkampf, QStringLiteral("1"));
         QCOMPARE(zustand().aktueller_wettkampfname, QStringLiteral("Stadtmeisterschaft"));
-        QCOMPARE(zustand().auswahl_wert, QStringLiteral("OK"));
         QCOMPARE(m_db.dm().einzelwert(QStringLiteral("select WKSGLD from wettkampf where WKWKNR = 1")).toDouble(),
                  12.5);
         OBITRACK_KEINE_MELDUNG(m_melder);
@@ -119,8 +118,7 @@ private Q_SLOTS:
         QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR) values (?, 1), (?, 1)"),
                                       {a, b}));
         zustand().aktueller_wettkampf = QString::number(b);
-        zustand().auswahl_modus = QStringLiteral("D");
-        TfrmWKLaden dlg;
+        TfrmWKLaden dlg(nullptr, true);
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("OBITRACK - Löschen eines Wettkampfs"));
         QVERIFY(!knopf(&dlg, "btnOK")->isVisible());
@@ -153,8 +151,7 @@ private Q_SLOTS:
         const int a = neu(QStringLiteral("A"), QStringLiteral("01.01.2020"));
         const int b = neu(QStringLiteral("B"), QStringLiteral("01.01.2026"));
         zustand().aktueller_wettkampf = QString::number(b);
-        zustand().auswahl_modus = QStringLiteral("D");
-        TfrmWKLaden dlg;
+        TfrmWKLaden dlg(nullptr, true);
         dlg.show();
         grid(&dlg)->setCurrentIndex(grid(&dlg)->model()->index(1, 0));
         m_melder.antworten = {true, true};
@@ -168,8 +165,7 @@ private Q_SLOTS:
     void loeschModusDoppelklickWaehltNur()
     {
         const int a = neu(QStringLiteral("A"), QStringLiteral("01.01.2020"));
-        zustand().auswahl_modus = QStringLiteral("D");
-        TfrmWKLaden dlg;
+        TfrmWKLaden dlg(nullptr, true);
         dlg.show();
         QTest::keyClick(grid(&dlg), Qt::Key_Enter);
         QVERIFY(!dlg.isVisible());
@@ -266,12 +262,12 @@ private Q_SLOTS:
         c->setSelectedDate(morgen);
         QTest::mouseClick(knopf(&kal, "btnOK"), Qt::LeftButton);
         QVERIFY(!kal.isVisible());
-        QCOMPARE(zustand().datum_auswahl, morgen.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(kal.datum(), morgen.toString(QStringLiteral("dd.MM.yyyy")));
 
         TfrmGetDate zweit(QStringLiteral("OBITRACK - Datum"), true);
         zweit.show();
         QTest::mouseClick(knopf(&zweit, "btnAbbrechen"), Qt::LeftButton);
-        QVERIFY(zustand().datum_auswahl.isEmpty());
+        QVERIFY(zweit.datum().isEmpty());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

@@ -86,8 +86,7 @@ private Q_SLOTS:
 
     void einteilungAusAuswahlUndZurueck()
     {
-        zustand().auswahl_wert = QStringLiteral("Jugend");
-        TfrmEinteilung w;
+        TfrmEinteilung w(nullptr, QStringLiteral("Jugend"));
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Einteilung Gewichtsklassen"));
         QCOMPARE(kind<QComboBox>(w, "cbAKID")->currentText(), QStringLiteral("Jugend"));
@@ -138,8 +137,7 @@ private Q_SLOTS:
 
     void neueKlasseOhneVorschlagUndAbbrechen()
     {
-        zustand().auswahl_wert = QStringLiteral("Jugend");
-        TfrmEinteilung w;
+        TfrmEinteilung w(nullptr, QStringLiteral("Jugend"));
         w.show();
         QString vorschlag;
         imModalen([&vorschlag](QWidget *neu) {
@@ -154,7 +152,6 @@ private Q_SLOTS:
         });
         kind<QPushButton>(w, "btnNeueGewk")->click();
         QCOMPARE(vorschlag, QStringLiteral("P2"));
-        QVERIFY(zustand().auswahl_wert.isEmpty());
         auto *gew2 = kind<QComboBox>(w, "cbGEW2");
         QCOMPARE(gew2->count(), 2);
         QCOMPARE(gew2->currentText(), QStringLiteral("P1"));
@@ -163,8 +160,7 @@ private Q_SLOTS:
 
     void tabellenklassenWerdenVerweigert()
     {
-        zustand().auswahl_wert = QStringLiteral("U15");
-        TfrmEinteilung w;
+        TfrmEinteilung w(nullptr, QStringLiteral("U15"));
         w.show();
         kind<QPushButton>(w, "btnNeueGewk")->click();
         QVERIFY(m_melder.nimm(31053));
@@ -177,8 +173,7 @@ private Q_SLOTS:
 
     void ohneAuswahlKeineNeueKlasse()
     {
-        zustand().auswahl_wert = QStringLiteral("Jugend");
-        TfrmEinteilung w;
+        TfrmEinteilung w(nullptr, QStringLiteral("Jugend"));
         w.show();
         kind<QTableView>(w, "grdSFL1")->clearSelection();
         kind<QPushButton>(w, "btnCreateNach2")->click();
@@ -191,8 +186,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("insert into klassen (AKWKNR, AKAKID, AKGEWT, AKJGMI, AKJGMA, "
                                                      "AKMW) values (1, 'Leer', '', 0, 0, 'W')")));
-        zustand().auswahl_wert = QStringLiteral("gibt es nicht");
-        TfrmEinteilung w;
+        TfrmEinteilung w(nullptr, QStringLiteral("gibt es nicht"));
         w.show();
         auto *ak = kind<QComboBox>(w, "cbAKID");
         auto *gew1 = kind<QComboBox>(w, "cbGEW1");
@@ -226,7 +220,7 @@ private Q_SLOTS:
         kind<QPushButton>(neu, "btnOK")->click();
         QVERIFY(m_melder.nimm(31036));
         QVERIFY(neu.isVisible());
-        QVERIFY(zustand().auswahl_wert.isEmpty());
+        QVERIFY(neu.name().isEmpty());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

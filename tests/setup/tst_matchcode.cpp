@@ -37,11 +37,10 @@ private Q_SLOTS:
 
     void altersklasseMitFilter()
     {
-        zustand().auswahl_wert = QStringLiteral("u1 ");
-        TfrmMatchcodeAK w;
+        TfrmMatchcodeAK w(nullptr, QStringLiteral("u1 "));
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Auswahl Altersklasse"));
-        QVERIFY(zustand().auswahl_wert.isEmpty());
+        QVERIFY(!w.gewaehlt());
         QCOMPARE(kind<QLineEdit>(w, "edtAusw")->text(), QStringLiteral("U1"));
         auto *grid = kind<QTableView>(w, "grdSFL");
         QCOMPARE(spalte(grid, 0), (QStringList {QStringLiteral("U12"), QStringLiteral("U12w"), QStringLiteral("U14")}));
@@ -56,36 +55,32 @@ private Q_SLOTS:
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QTest::keyClick(grid, Qt::Key_Return);
         QVERIFY(!w.isVisible());
-        QCOMPARE(zustand().auswahl_wert, QStringLiteral("U12w"));
+        QCOMPARE(w.gewaehlt(), std::optional<QString>(QStringLiteral("U12w")));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
     void altersklasseAbbrechenUndLeereListe()
     {
-        zustand().auswahl_wert = QStringLiteral("%AUE");
         {
-            TfrmMatchcodeAK w;
+            TfrmMatchcodeAK w(nullptr, QStringLiteral("%AUE"));
             w.show();
             QCOMPARE(spalte(kind<QTableView>(w, "grdSFL"), 0), QStringList {QStringLiteral("Frauen")});
             kind<QPushButton>(w, "btnAbbrechen")->click();
             QVERIFY(!w.isVisible());
-            QVERIFY(zustand().auswahl_wert.isEmpty());
+            QVERIFY(!w.gewaehlt());
         }
-        zustand().auswahl_wert = QStringLiteral("X");
-        TfrmMatchcodeAK w;
+        TfrmMatchcodeAK w(nullptr, QStringLiteral("X"));
         w.show();
         QVERIFY(m_melder.nimm(9901));
         kind<QPushButton>(w, "btnOK")->click(); // nothing to take
         QVERIFY(w.isVisible());
-        QVERIFY(zustand().auswahl_wert.isEmpty());
+        QVERIFY(!w.gewaehlt());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
     void gewichtsklasseMitFilter()
     {
-        zustand().auswahl_wert2 = QStringLiteral("U12");
-        zustand().auswahl_wert = QStringLiteral("-3");
-        TfrmMatchcodeGew w;
+        TfrmMatchcodeGew w(nullptr, QStringLiteral("U12"), QStringLiteral("-3"));
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Auswahl Gewichtsklasse <U12>"));
         auto *grid = kind<QTableView>(w, "grdSFL");
@@ -93,15 +88,13 @@ private Q_SLOTS:
         grid->setCurrentIndex(grid->model()->index(1, 0));
         kind<QPushButton>(w, "btnOK")->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(zustand().auswahl_wert, QStringLiteral("-34"));
+        QCOMPARE(w.gewaehlt(), std::optional<QString>(QStringLiteral("-34")));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
     void gewichtsklasseIrgendwoImNamen()
     {
-        zustand().auswahl_wert2 = QStringLiteral("U12");
-        zustand().auswahl_wert = QStringLiteral("%34");
-        TfrmMatchcodeGew w;
+        TfrmMatchcodeGew w(nullptr, QStringLiteral("U12"), QStringLiteral("%34"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto *grid = kind<QTableView>(w, "grdSFL");
@@ -110,7 +103,7 @@ private Q_SLOTS:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
         QVERIFY(!w.isVisible());
-        QCOMPARE(zustand().auswahl_wert, QStringLiteral("+34"));
+        QCOMPARE(w.gewaehlt(), std::optional<QString>(QStringLiteral("+34")));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 };

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(kind<QLineEdit>(w, "edtLOS")->isReadOnly());
         QVERIFY(kind<QPushButton>(w, "btnBeenden")->isEnabled());
         QVERIFY(!kind<QPushButton>(w, "btnSpeichern")->isEnabled());
-        QCOMPARE(zustand().auswahl_wert2, QStringLiteral("5"));
+        QCOMPARE(w.gewaehlt()->los, QStringLiteral("5"));
     }
 
     void verlassenEinesFeldesPrueftEs()
@@ -100,8 +100,7 @@ private Q_SLOTS:
 
     void schnellErfassungGibtNeuesLosZurueck()
     {
-        zustand().auswahl_wert = QStringLiteral("7");
-        TfrmVereine w;
+        TfrmVereine w(nullptr, {QStringLiteral("7"), {}, {}});
         w.show();
         QCOMPARE(kind<QLineEdit>(w, "edtLOS")->text(), QStringLiteral("7"));
         QCOMPARE(w.focusWidget(), kind<QLineEdit>(w, "edtNAME"));
@@ -110,23 +109,22 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(zustand().auswahl_wert2, QStringLiteral("7"));
-        QCOMPARE(zustand().auswahl_modus, QStringLiteral("SV Neu"));
+        QCOMPARE(w.gewaehlt()->los, QStringLiteral("7"));
+        QCOMPARE(w.gewaehlt()->name, QStringLiteral("SV Neu"));
         QVERIFY(verein_lesen(1, 7).has_value());
     }
 
     void schnellErfassungBleibtBeiFehlerOffen()
     {
         verein(7, QStringLiteral("Schon da"), QString());
-        zustand().auswahl_wert = QStringLiteral("7");
-        TfrmVereine w;
+        TfrmVereine w(nullptr, {QStringLiteral("7"), {}, {}});
         w.show();
         tippen(w, "edtNAME", QStringLiteral("SV Neu"));
         kind<QPushButton>(w, "btnSpeichern")->click();
         QVERIFY(m_melder.nimm(18001));
         QVERIFY(w.isVisible());
         QCOMPARE(kind<QLineEdit>(w, "edtNAME")->text(), QStringLiteral("SV Neu"));
-        QVERIFY(zustand().auswahl_wert2.isEmpty());
+        QVERIFY(!w.gewaehlt());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -135,10 +133,7 @@ private Q_SLOTS:
         verein(3, QStringLiteral("B drei"), QStringLiteral("B"));
         verein(7, QStringLiteral("B sieben"), QStringLiteral("B"));
         verein(8, QStringLiteral("A acht"), QStringLiteral("A"));
-        zustand().auswahl_wert = QStringLiteral("W");
-        zustand().auswahl_modus = QStringLiteral("JC Waage");
-        zustand().auswahl_wert3 = QStringLiteral("B");
-        TfrmVereine w;
+        TfrmVereine w(nullptr, {QStringLiteral("W"), QStringLiteral("JC Waage"), QStringLiteral("B")});
         w.show();
         QCOMPARE(kind<QLineEdit>(w, "edtLOS")->text(), QStringLiteral("9"));
         QCOMPARE(kind<QLineEdit>(w, "edtNAME")->text(), QStringLiteral("JC Waage"));
@@ -147,16 +142,15 @@ private Q_SLOTS:
         kind<QPushButton>(w, "btnSpeichern")->click();
         OBITRACK_KEINE_MELDUNG(m_melder);
         QVERIFY(!w.isVisible());
-        QCOMPARE(zustand().auswahl_wert2, QStringLiteral("9"));
-        QCOMPARE(zustand().auswahl_wert3, QStringLiteral("B"));
+        QCOMPARE(w.gewaehlt()->los, QStringLiteral("9"));
+        QCOMPARE(w.gewaehlt()->verband, QStringLiteral("B"));
     }
 
     void auswahlGibtGewaehltenVereinZurueck()
     {
         verein(2, QStringLiteral("Zwei"), QStringLiteral("NW"));
         verein(4, QStringLiteral("Vier"), QStringLiteral("BAY"));
-        zustand().auswahl_wert = QStringLiteral("0");
-        TfrmVereine w;
+        TfrmVereine w(nullptr, {QStringLiteral("0"), {}, {}});
         w.show();
         auto *grid = kind<QTableView>(w, "grdSFL");
         QCOMPARE(grid->model()->rowCount(), 2);
@@ -164,9 +158,9 @@ private Q_SLOTS:
         QCOMPARE(kind<QLineEdit>(w, "edtNAME")->text(), QStringLiteral("Vier"));
         QTest::keyClick(grid, Qt::Key_Return);
         QVERIFY(!w.isVisible());
-        QCOMPARE(zustand().auswahl_wert2, QStringLiteral("4"));
-        QCOMPARE(zustand().auswahl_modus, QStringLiteral("Vier"));
-        QCOMPARE(zustand().auswahl_wert3, QStringLiteral("BAY"));
+        QCOMPARE(w.gewaehlt()->los, QStringLiteral("4"));
+        QCOMPARE(w.gewaehlt()->name, QStringLiteral("Vier"));
+        QCOMPARE(w.gewaehlt()->verband, QStringLiteral("BAY"));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -177,7 +171,7 @@ private Q_SLOTS:
         w.show();
         QTest::keyClick(kind<QTableView>(w, "grdSFL"), Qt::Key_Return);
         QVERIFY(w.isVisible());
-        QVERIFY(zustand().auswahl_wert2.isEmpty());
+        QVERIFY(!w.gewaehlt());
     }
 
     void suchenKopierenLoeschen()
@@ -234,9 +228,7 @@ private Q_SLOTS:
     void verbandAusNachschlagetabelle()
     {
         verein(2, QStringLiteral("Zwei"), QString());
-        zustand().auswahl_wert = QStringLiteral("0");
-        zustand().auswahl_wert2.clear();
-        TfrmVereine w;
+        TfrmVereine w(nullptr, {QStringLiteral("0"), {}, {}});
         w.show();
         QLineEdit *verb = kind<QLineEdit>(w, "edtVERB");
         QString gewaehlt;
@@ -252,12 +244,10 @@ private Q_SLOTS:
         QVERIFY(!gewaehlt.isEmpty());
         QCOMPARE(verb->text(), gewaehlt);
         QVERIFY(kind<QPushButton>(w, "btnSpeichern")->isEnabled());
-        // The picker's slots do not leak into what the caller reads.
-        QVERIFY(zustand().auswahl_wert2.isEmpty());
-        QCOMPARE(zustand().auswahl_wert, QStringLiteral("0"));
+        QVERIFY(!w.gewaehlt());
         kind<QPushButton>(w, "btnSpeichern")->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(zustand().auswahl_wert2, QStringLiteral("2"));
+        QCOMPARE(w.gewaehlt()->los, QStringLiteral("2"));
         QCOMPARE(verein_lesen(1, 2)->verband, gewaehlt);
         OBITRACK_KEINE_MELDUNG(m_melder);
     }

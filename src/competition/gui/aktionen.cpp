@@ -5,7 +5,6 @@
 #include "competition/gui/frmtabelle.h"
 #include "competition/gui/frmwklisten.h"
 #include "core/meldungen.h"
-#include "core/zustand.h"
 
 namespace obi {
 
@@ -16,9 +15,6 @@ void competition_aktionen_anmelden(Aktionsregister &r)
         dlg.exec();
     });
     r.anmelden(QStringLiteral("mnuWettkampflisten"), [](Aktionskontext &k) {
-        // Empty slots: the window opens without a class.
-        zustand().auswahl_wert.clear();
-        zustand().auswahl_wert2.clear();
         {
             TfrmWKListen dlg(k.eltern());
             dlg.setze_beschaeftigt([&k](bool an) { k.beschaeftigt(an); });
@@ -28,8 +24,6 @@ void competition_aktionen_anmelden(Aktionsregister &r)
     });
     r.anmelden(QStringLiteral("mnuTabelleBerechnen"), [](Aktionskontext &k) {
         // Opened from the menu with empty class fields.
-        zustand().auswahl_wert.clear();
-        zustand().auswahl_wert2.clear();
         TfrmTabelle dlg(k.eltern());
         dlg.exec();
     });
@@ -39,9 +33,8 @@ void competition_aktionen_anmelden(Aktionsregister &r)
             zeige_meldung(3013);
             return;
         }
-        zustand().auswahl_wert = QString::number(stnr);
         {
-            TfrmStreichung dlg(k.eltern());
+            TfrmStreichung dlg(QString::number(stnr), k.eltern());
             dlg.exec();
         }
         // The status shown in the panel may have changed; stay on this participant.

@@ -207,13 +207,10 @@ void TfrmLosen::Impl::liste_lesen(int positionLos)
 
 void TfrmLosen::Impl::ak_waehlen()
 {
-    zustand().auswahl_wert = trim_rechts(edtAKID->text());
-    TfrmMatchcodeAK dlg(q);
-    dlg.exec();
-    const QString akid = trim_rechts(zustand().auswahl_wert);
-    if (akid.isEmpty())
+    const auto akid = altersklasse_waehlen(q, trim_rechts(edtAKID->text()));
+    if (!akid)
         return;
-    edtAKID->setText(akid);
+    edtAKID->setText(*akid);
     verstecken();
 }
 
@@ -230,14 +227,10 @@ void TfrmLosen::Impl::gewk_waehlen()
         edtAKID->setFocus();
         return;
     }
-    zustand().auswahl_wert2 = a.akid;
-    zustand().auswahl_wert = trim_rechts(edtGEWK->text());
-    TfrmMatchcodeGew dlg(q);
-    dlg.exec();
-    const QString gewk = trim_rechts(zustand().auswahl_wert);
-    if (gewk.isEmpty())
+    const auto gewk = gewichtsklasse_waehlen(q, a.akid, trim_rechts(edtGEWK->text()));
+    if (!gewk)
         return;
-    edtGEWK->setText(gewk);
+    edtGEWK->setText(*gewk);
     pruefen(false);
 }
 

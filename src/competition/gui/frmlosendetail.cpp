@@ -99,7 +99,6 @@ void TfrmLosenDetail::Impl::speichern()
         return;
     }
     nummer = n;
-    zustand().rueckgabe_zahl = n;
     q->accept();
 }
 

@@ -8,7 +8,7 @@ struct LosVerein;
 
 // Takes the draw number of one club. The caller fills the fields with
 // setze_verein() and calls exec(); Accepted means a number was saved, which
-// nummer() and zustand().rueckgabe_zahl then hold. Writing is the caller's.
+// nummer() then holds. Writing is the caller's.
 class TfrmLosenDetail : public QDialog
 {
     Q_OBJECT

@@ -19,12 +19,12 @@
 
 namespace obi {
 
-TfrmStreichung::TfrmStreichung(QWidget *parent)
+TfrmStreichung::TfrmStreichung(const QString &stnr, QWidget *parent)
     : QDialog(parent)
+    , m_stnr(stnr)
 {
     setObjectName(QStringLiteral("frmStreichung"));
     setWindowTitle(QStringLiteral("OBITRACK - Judoka aus Wettkampfliste streichen"));
-    m_stnr = zustand().auswahl_wert;
 
     m_edtAKID = anzeigefeld(this, "edtAKID");
     m_edtGEWK = anzeigefeld(this, "edtGEWK");
@@ -150,12 +150,7 @@ void TfrmStreichung::abbrechen()
 
 void TfrmStreichung::auswahl()
 {
-    // The picker answers through the dialog slots; the caller's values stay.
-    const QString wert = zustand().auswahl_wert;
-    const QString wert2 = zustand().auswahl_wert2;
-    const QString schluessel = get_matchcode(QStringLiteral("Streichungen"), this);
-    zustand().auswahl_wert = wert;
-    zustand().auswahl_wert2 = wert2;
+    const QString schluessel = get_matchcode(QStringLiteral("Streichungen"), this).value_or(QString());
     m_edtSTAT->setFocus();
     if (schluessel.isEmpty())
         return;

@@ -11,13 +11,12 @@ class QPushButton;
 namespace obi {
 
 // Withdrawal of one participant from the bout list of their weight class.
-// The start number comes in zustand().auswahl_wert; the window is accepted
-// when the code was saved.
+// The window is accepted when the code was saved.
 class TfrmStreichung : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmStreichung(QWidget *parent = nullptr);
+    explicit TfrmStreichung(const QString &stnr, QWidget *parent = nullptr);
 
     // Reads the participant (message 0 and no saving when not found).
     void daten_lesen();

@@ -81,7 +81,7 @@ struct TfrmTabelle::Impl : public QObject {
     bool eventFilter(QObject *obj, QEvent *e) override;
 };
 
-TfrmTabelle::TfrmTabelle(QWidget *parent)
+TfrmTabelle::TfrmTabelle(QWidget *parent, const QString &akid, const QString &gewk)
     : QDialog(parent)
     , d(new Impl)
 {
@@ -178,10 +178,8 @@ TfrmTabelle::TfrmTabelle(QWidget *parent)
     connect(d->btnBeenden, &QPushButton::clicked, this, &QDialog::accept);
 
     // A caller (the bout entry) may preset the class.
-    d->edtAKID->setText(zustand().auswahl_wert);
-    d->edtGEWK->setText(zustand().auswahl_wert2);
-    zustand().auswahl_wert.clear();
-    zustand().auswahl_wert2.clear();
+    d->edtAKID->setText(akid);
+    d->edtGEWK->setText(gewk);
     d->edtAKID->setFocus();
     d->verstecken();
     if (!trim_rechts(d->edtAKID->text()).isEmpty() && d->pruefen_auswahl(false))
@@ -377,14 +375,10 @@ void TfrmTabelle::Impl::spalten_breiten()
 
 void TfrmTabelle::Impl::ak_waehlen()
 {
-    zustand().auswahl_wert = trim_rechts(edtAKID->text());
-    TfrmMatchcodeAK dlg(q);
-    dlg.exec();
-    const QString ak = trim_rechts(zustand().auswahl_wert);
-    zustand().auswahl_wert.clear();
-    if (ak.isEmpty())
+    const auto ak = altersklasse_waehlen(q, trim_rechts(edtAKID->text()));
+    if (!ak)
         return;
-    edtAKID->setText(ak);
+    edtAKID->setText(*ak);
     verstecken();
 }
 
@@ -400,16 +394,10 @@ void TfrmTabelle::Impl::gewk_waehlen()
         return;
     }
     edtAKID->setText(ak);
-    zustand().auswahl_wert2 = ak;
-    zustand().auswahl_wert = trim_rechts(edtGEWK->text());
-    TfrmMatchcodeGew dlg(q);
-    dlg.exec();
-    const QString gk = trim_rechts(zustand().auswahl_wert);
-    zustand().auswahl_wert.clear();
-    zustand().auswahl_wert2.clear();
-    if (gk.isEmpty())
+    const auto gk = gewichtsklasse_waehlen(q, ak, trim_rechts(edtGEWK->text()));
+    if (!gk)
         return;
-    edtGEWK->setText(gk);
+    edtGEWK->setText(*gk);
     auswahl_und_lesen(true);
 }
 

@@ -94,7 +94,7 @@ struct TfrmWKListen::Impl {
     bool druck_liste();
 };
 
-TfrmWKListen::TfrmWKListen(QWidget *parent)
+TfrmWKListen::TfrmWKListen(QWidget *parent, const QString &akid, const QString &gewk)
     : QDialog(parent)
     , d(new Impl)
 {
@@ -191,8 +191,6 @@ TfrmWKListen::TfrmWKListen(QWidget *parent)
     connect(d->btnBeenden, &QPushButton::clicked, this, &QDialog::accept);
 
     // Opened for one class (competition overview): count and preset at once.
-    const QString akid = zustand().auswahl_wert;
-    const QString gewk = zustand().auswahl_wert2;
     if (!trim_rechts(akid).isEmpty() && !trim_rechts(gewk).isEmpty()) {
         d->edtAKID->setText(akid);
         d->edtGEWK->setText(gewk);
@@ -302,8 +300,14 @@ bool TfrmWKListen::Impl::check_zusammen(const QString &schluessel)
         edtGEWK->setText(f.gewk);
     // The count was recomputed when the weight class passed.
     if ((schluessel == QStringLiteral("*") || schluessel == QStringLiteral("GEWK")) && p.meldung != 31002
-        && p.meldung != 31003)
+        && p.meldung != 31003) {
         zeige_anzahl(f.anzahl);
+    } else if (p.meldung == 31002 || p.meldung == 31003) {
+        // No count for a class that does not exist.
+        edtANZA->clear();
+        enable_radiobuttons();
+        liste_anzeigen();
+    }
     if (!p.ok) {
         zeige_meldung(p.meldung);
         fokus_auf(p.feld);
@@ -337,19 +341,19 @@ void TfrmWKListen::Impl::altersklasse_geaendert()
 
 void TfrmWKListen::Impl::picker(QLineEdit *feld)
 {
-    Klassenwahl hilfe(q);
-    QString gewaehlt;
     if (feld == edtAKID) {
-        if (!hilfe.altersklasse_waehlen(QString(), gewaehlt))
+        const auto gewaehlt = altersklasse_waehlen(q);
+        if (!gewaehlt)
             return;
-        if (gewaehlt != edtAKID->text()) {
-            edtAKID->setText(gewaehlt);
+        if (*gewaehlt != edtAKID->text()) {
+            edtAKID->setText(*gewaehlt);
             altersklasse_geaendert();
         }
     } else {
-        if (!hilfe.gewichtsklasse_waehlen(trim_rechts(edtAKID->text()), QString(), gewaehlt))
+        const auto gewaehlt = gewichtsklasse_waehlen(q, trim_rechts(edtAKID->text()));
+        if (!gewaehlt)
             return;
-        edtGEWK->setText(gewaehlt);
+        edtGEWK->setText(*gewaehlt);
         pruefeAus = true;
         check_feld(edtGEWK);
         pruefeAus = false;

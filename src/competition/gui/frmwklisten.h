@@ -8,14 +8,13 @@ namespace obi {
 
 // Generates (and later prints) the bout lists of one weight class or of every
 // weight class of an age class. Opened from the main menu with empty fields;
-// a caller that puts an age class into zustand().auswahl_wert and a weight
-// class into zustand().auswahl_wert2 gets the count, the preset type button
-// and the focus on "&Drucken".
+// a caller that presets a class gets the count, the preset type button and
+// the focus on "&Drucken".
 class TfrmWKListen : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmWKListen(QWidget *parent = nullptr);
+    explicit TfrmWKListen(QWidget *parent = nullptr, const QString &akid = {}, const QString &gewk = {});
     ~TfrmWKListen() override;
 
     // Shows and hides the program's "Bitte warten ...." window around long work.

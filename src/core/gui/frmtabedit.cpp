@@ -25,11 +25,6 @@
 
 namespace obi {
 
-TfrmTabEdit::TfrmTabEdit(QWidget *parent)
-    : TfrmTabEdit(zustand().auswahl_wert, parent)
-{
-}
-
 TfrmTabEdit::TfrmTabEdit(const QString &tabelle, QWidget *parent)
     : QDialog(parent)
 {

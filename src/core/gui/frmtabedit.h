@@ -13,14 +13,12 @@ class QStandardItemModel;
 
 namespace obi {
 
-// Editor of the entries of one lookup table. The table's header row is given
-// by zustand().auswahl_wert (TKTAB) or by the second constructor.
+// Editor of the entries of one lookup table (its TKTAB).
 class TfrmTabEdit : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmTabEdit(QWidget *parent = nullptr);
-    TfrmTabEdit(const QString &tabelle, QWidget *parent = nullptr);
+    explicit TfrmTabEdit(const QString &tabelle, QWidget *parent = nullptr);
 
     bool neuModus() const { return m_neu; }
     bool geaendert() const { return m_geaendert; }

@@ -6,7 +6,6 @@
 #include "core/basis.h"
 #include "core/meldungen.h"
 #include "core/tabellen.h"
-#include "core/zustand.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -22,11 +21,11 @@
 
 namespace obi {
 
-TfrmTabMatchcode::TfrmTabMatchcode(QWidget *parent)
+TfrmTabMatchcode::TfrmTabMatchcode(const QString &tabelle, QWidget *parent)
     : QDialog(parent)
+    , m_tabelle(tabelle)
 {
     setObjectName(QStringLiteral("frmTabMatchcode"));
-    m_tabelle = zustand().auswahl_wert2;
     setWindowTitle(QStringLiteral("OBITRACK - Auswahl Tabelle <") + m_tabelle + u'>');
 
     m_edtSuche = eingabefeld(this, "edtSuche");
@@ -63,7 +62,7 @@ TfrmTabMatchcode::TfrmTabMatchcode(QWidget *parent)
 void TfrmTabMatchcode::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    zustand().auswahl_wert.clear();
+    m_gewaehlt.reset();
     m_edtSuche->clear();
     laden();
     m_grid->setFocus();
@@ -74,7 +73,7 @@ void TfrmTabMatchcode::showEvent(QShowEvent *e)
 void TfrmTabMatchcode::done(int r)
 {
     if (r != QDialog::Accepted)
-        zustand().auswahl_wert.clear();
+        m_gewaehlt.reset();
     m_modell->removeRows(0, m_modell->rowCount());
     QDialog::done(r);
 }
@@ -94,7 +93,10 @@ void TfrmTabMatchcode::uebernehmen()
 {
     const QModelIndex i = m_grid->currentIndex();
     const int zeile = i.isValid() ? i.row() : 0;
-    zustand().auswahl_wert = zeile < m_modell->rowCount() ? m_modell->item(zeile, 0)->text() : QString();
+    if (zeile < m_modell->rowCount())
+        m_gewaehlt = m_modell->item(zeile, 0)->text();
+    else
+        m_gewaehlt.reset();
     accept();
 }
 

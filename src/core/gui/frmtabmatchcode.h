@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -9,13 +11,15 @@ class QStandardItemModel;
 
 namespace obi {
 
-// Picker for one lookup table: table name in zustand().auswahl_wert2,
-// chosen key in zustand().auswahl_wert (empty when cancelled).
+// Picker for one lookup table; gewaehlt() is the chosen key once the
+// dialog was accepted on a row.
 class TfrmTabMatchcode : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmTabMatchcode(QWidget *parent = nullptr);
+    explicit TfrmTabMatchcode(const QString &tabelle, QWidget *parent = nullptr);
+
+    const std::optional<QString> &gewaehlt() const { return m_gewaehlt; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -27,6 +31,7 @@ private:
     void uebernehmen();
 
     QString m_tabelle;
+    std::optional<QString> m_gewaehlt;
     QString m_letzteSuche;
     QLineEdit *m_edtSuche = nullptr;
     QTableView *m_grid = nullptr;

@@ -2,17 +2,14 @@
 
 #include "frmtabmatchcode.h"
 
-#include "core/zustand.h"
-
 namespace obi {
 
-QString get_matchcode(const QString &tabelle, QWidget *parent)
+std::optional<QString> get_matchcode(const QString &tabelle, QWidget *parent)
 {
-    zustand().auswahl_wert2 = tabelle;
-    TfrmTabMatchcode picker(parent);
+    TfrmTabMatchcode picker(tabelle, parent);
     if (picker.exec() != QDialog::Accepted)
-        return {};
-    return zustand().auswahl_wert;
+        return std::nullopt;
+    return picker.gewaehlt();
 }
 
 } // namespace obi

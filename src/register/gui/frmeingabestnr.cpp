@@ -44,7 +44,7 @@ TfrmEingabe_STNR::TfrmEingabe_STNR(QWidget *parent)
 void TfrmEingabe_STNR::showEvent(QShowEvent *e)
 {
     m_edtSTNR->clear();
-    zustand().rueckgabe_zahl = 0;
+    m_stnr = 0;
     QDialog::showEvent(e);
     m_edtSTNR->setFocus();
 }
@@ -59,13 +59,13 @@ void TfrmEingabe_STNR::ok()
         m_edtSTNR->selectAll();
         return;
     }
-    zustand().rueckgabe_zahl = stnr;
+    m_stnr = stnr;
     accept();
 }
 
 void TfrmEingabe_STNR::reject()
 {
-    zustand().rueckgabe_zahl = 0;
+    m_stnr = 0;
     QDialog::reject();
 }
 

@@ -45,7 +45,7 @@ TfrmGetDate::TfrmGetDate(const QString &titel, bool vergangenheitErlaubt, QWidge
     connect(m_btnOK, &QPushButton::clicked, this, &TfrmGetDate::ok);
     connect(m_btnAbbrechen, &QPushButton::clicked, this, &TfrmGetDate::abbrechen);
     // Escape and the close box cancel as well.
-    connect(this, &QDialog::rejected, this, [] { zustand().datum_auswahl.clear(); });
+    connect(this, &QDialog::rejected, this, [this] { m_datum.clear(); });
     setTabOrder(m_kalender, m_btnOK);
     setTabOrder(m_btnOK, m_btnAbbrechen);
     m_kalender->setFocus();
@@ -73,13 +73,13 @@ void TfrmGetDate::ok()
         zeige_text(QStringLiteral("Ausgewähltes Datum liegt in der Vergangenheit"), QStringLiteral("F"));
         return;
     }
-    zustand().datum_auswahl = zahl_zu_datum(tag.year() * 10000 + tag.month() * 100 + tag.day());
+    m_datum = zahl_zu_datum(tag.year() * 10000 + tag.month() * 100 + tag.day());
     accept();
 }
 
 void TfrmGetDate::abbrechen()
 {
-    zustand().datum_auswahl.clear();
+    m_datum.clear();
     reject();
 }
 

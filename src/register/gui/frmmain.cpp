@@ -125,14 +125,12 @@ class FensterAuswahl final : public Klassenwahl
 public:
     using Klassenwahl::Klassenwahl;
 
-    bool verein_anlegen(const QString &los, QString &neuesLos) override
+    std::optional<QString> verein_anlegen(const QString &los) override
     {
-        zustand().auswahl_wert = los;
-        zustand().auswahl_wert2.clear();
-        TfrmVereine dlg(eltern());
-        dlg.exec();
-        neuesLos = trim_rechts(zustand().auswahl_wert2);
-        return !neuesLos.isEmpty();
+        const auto verein = verein_waehlen(eltern(), {los, {}, {}});
+        if (!verein || trim_rechts(verein->los).isEmpty())
+            return std::nullopt;
+        return trim_rechts(verein->los);
     }
 };
 
@@ -535,12 +533,10 @@ void TfrmMain::menue_aufbauen()
 void TfrmMain::wettkampf_loeschen()
 {
     const QString vorher = zustand().aktueller_wettkampf;
-    zustand().auswahl_modus = QStringLiteral("D");
     {
-        TfrmWKLaden dlg(this);
+        TfrmWKLaden dlg(this, true);
         dlg.exec();
     }
-    zustand().auswahl_modus.clear();
     if (aktueller_wettkampf_nr() <= 0)
         wettkampf_laden();
     else if (zustand().aktueller_wettkampf != vorher)
@@ -662,7 +658,6 @@ void TfrmMain::flash_screen(bool zeigen)
 
 void TfrmMain::wettkampf_laden()
 {
-    zustand().auswahl_modus.clear();
     if (m_frmWKLaden) {
         m_frmWKLaden->exec();
     } else {
@@ -720,7 +715,7 @@ QString TfrmMain::getDate(const QString &titel, bool vergangenheitErlaubt)
 {
     TfrmGetDate dlg(titel, vergangenheitErlaubt, this);
     dlg.exec();
-    return zustand().datum_auswahl;
+    return dlg.datum();
 }
 
 TfrmEingabe_STNR *TfrmMain::stnrDialog()
@@ -1035,11 +1030,12 @@ void TfrmMain::auffinden()
 {
     zustand().auffinden_weiter = false;
     m_frmStnr->exec();
-    if (zustand().rueckgabe_zahl <= 0)
+    const int stnr = m_frmStnr->stnr();
+    if (stnr <= 0)
         return;
     suchfelder_leeren();
     zustand().auffinden_weiter = true;
-    m_edtSTNR->setText(QString::number(zustand().rueckgabe_zahl));
+    m_edtSTNR->setText(QString::number(stnr));
     m_nachSpeichernPositionieren = true;
     daten_lesen();
     m_edtGEWK->setFocus();
@@ -1121,19 +1117,20 @@ void TfrmMain::feldaktivierung_geklickt()
 void TfrmMain::picker(QLineEdit *feld)
 {
     FensterAuswahl hilfe(this);
-    QString gewaehlt;
     if (feld == m_edtAKID || feld == m_edtSuchAK) {
-        if (!hilfe.altersklasse_waehlen(QString(), gewaehlt))
+        const auto gewaehlt = hilfe.altersklasse_waehlen(QString());
+        if (!gewaehlt)
             return;
-        feld->setText(gewaehlt);
+        feld->setText(*gewaehlt);
         if (feld == m_edtSuchAK)
             daten_lesen();
         else
             setze_geaendert(true);
     } else if (feld == m_edtGEWK || feld == m_edtSuchGewk) {
-        if (!hilfe.gewichtsklasse_waehlen(trim_rechts(m_edtAKID->text()), QString(), gewaehlt))
+        const auto gewaehlt = hilfe.gewichtsklasse_waehlen(trim_rechts(m_edtAKID->text()), QString());
+        if (!gewaehlt)
             return;
-        feld->setText(gewaehlt);
+        feld->setText(*gewaehlt);
         if (feld == m_edtSuchGewk)
             daten_lesen();
         else
@@ -1148,8 +1145,8 @@ void TfrmMain::picker(QLineEdit *feld)
             setze_geaendert(true);
         }
     } else if (feld == m_edtSuchLos) {
-        if (hilfe.verein_anlegen(QStringLiteral("0"), gewaehlt)) {
-            m_edtSuchLos->setText(gewaehlt);
+        if (const auto los = hilfe.verein_anlegen(QStringLiteral("0"))) {
+            m_edtSuchLos->setText(*los);
             daten_lesen();
         }
     }
@@ -1160,10 +1157,10 @@ void TfrmMain::gewk_rechtsklick()
     if (m_modus != QStringLiteral("U") || nur_ziffern(m_edtSTNR->text()) <= 0)
         return;
     FensterAuswahl hilfe(this);
-    QString gewaehlt;
-    if (!hilfe.gewichtsklasse_waehlen(trim_rechts(m_edtAKID->text()), QString(), gewaehlt))
+    const auto gewaehlt = hilfe.gewichtsklasse_waehlen(trim_rechts(m_edtAKID->text()), QString());
+    if (!gewaehlt)
         return;
-    m_edtGEWK->setText(gewaehlt);
+    m_edtGEWK->setText(*gewaehlt);
     setze_geaendert(true);
     speichern();
     if (m_geaendert)

@@ -143,7 +143,6 @@ void TfrmWettkampf::speichern()
     m_pruefeAus = false;
     if (!nummer)
         return; // message shown; the window stays open with what was typed
-    zustand().auswahl_wert = QStringLiteral("OK");
     if (m_neu) {
         zustand().aktueller_wettkampf = QString::number(*nummer);
         zustand().aktueller_wettkampfname = d.bezeichnung;
@@ -161,8 +160,8 @@ void TfrmWettkampf::kalender()
     m_pruefeAus = true;
     const bool ok = kal.exec() == QDialog::Accepted;
     m_pruefeAus = false;
-    if (ok && !zustand().datum_auswahl.isEmpty())
-        m_edtDatum->setText(zustand().datum_auswahl);
+    if (ok && !kal.datum().isEmpty())
+        m_edtDatum->setText(kal.datum());
     m_edtDatum->setFocus();
 }
 

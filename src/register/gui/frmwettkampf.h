@@ -9,8 +9,8 @@ class QPushButton;
 namespace obi {
 
 // The tournament window: creates a tournament when zustand().aktueller_wettkampf
-// is "0", otherwise edits the current one. On success auswahl_wert is "OK"
-// and, after creating, aktueller_wettkampf holds the new number.
+// is "0", otherwise edits the current one. It is accepted on success and,
+// after creating, aktueller_wettkampf holds the new number.
 class TfrmWettkampf : public QDialog
 {
     Q_OBJECT

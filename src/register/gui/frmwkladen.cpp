@@ -20,8 +20,9 @@
 
 namespace obi {
 
-TfrmWKLaden::TfrmWKLaden(QWidget *parent)
+TfrmWKLaden::TfrmWKLaden(QWidget *parent, bool loeschen)
     : QDialog(parent)
+    , m_loeschModus(loeschen)
 {
     setObjectName(QStringLiteral("frmWKLaden"));
 
@@ -60,8 +61,6 @@ TfrmWKLaden::~TfrmWKLaden() = default;
 
 void TfrmWKLaden::showEvent(QShowEvent *e)
 {
-    // The dialog may live for the whole run: the mode is taken on every show.
-    m_loeschModus = zustand().auswahl_modus == u"D";
     setWindowTitle(m_loeschModus ? QStringLiteral("OBITRACK - Löschen eines Wettkampfs")
                                  : QStringLiteral("OBITRACK - Auswahl Wettkampf"));
     m_btnOK->setVisible(!m_loeschModus);

@@ -9,13 +9,13 @@ class QStandardItemModel;
 namespace obi {
 
 // The tournament dialog: choose the current tournament, create one ("Neu")
-// or, with zustand().auswahl_modus == "D", delete one. The result is in
+// or, in deletion mode, delete one. The result is in
 // zustand().aktueller_wettkampf / aktueller_wettkampfname.
 class TfrmWKLaden : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmWKLaden(QWidget *parent = nullptr);
+    explicit TfrmWKLaden(QWidget *parent = nullptr, bool loeschen = false);
     ~TfrmWKLaden() override;
 
     bool loeschModus() const { return m_loeschModus; }

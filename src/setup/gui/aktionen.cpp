@@ -1,7 +1,6 @@
 #include "setup/gui/aktionen.h"
 
 #include "core/basis.h"
-#include "core/zustand.h"
 #include "setup/gui/frmaltersklassen.h"
 #include "setup/gui/frmeinteilung.h"
 #include "setup/gui/frmvereine.h"
@@ -11,8 +10,6 @@ namespace obi {
 void setup_aktionen_anmelden(Aktionsregister &r)
 {
     r.anmelden(QStringLiteral("mnuVereine"), [](Aktionskontext &k) {
-        zustand().auswahl_wert.clear();
-        zustand().auswahl_wert2.clear();
         {
             TfrmVereine dlg(k.eltern());
             dlg.exec();
@@ -20,10 +17,9 @@ void setup_aktionen_anmelden(Aktionsregister &r)
         k.neu_lesen(); // club names in the grid may have changed
     });
     r.anmelden(QStringLiteral("mnuEinteilung"), [](Aktionskontext &k) {
-        // The window preselects the search bar's age class.
-        zustand().auswahl_wert = trim_rechts(k.registerstand().altersklasse);
         {
-            TfrmEinteilung dlg(k.eltern());
+            // The window preselects the search bar's age class.
+            TfrmEinteilung dlg(k.eltern(), trim_rechts(k.registerstand().altersklasse));
             dlg.exec();
         }
         k.neu_lesen();

@@ -492,7 +492,7 @@ void TfrmAltersklassen::Impl::abbrechen()
 void TfrmAltersklassen::Impl::tabelle_waehlen(QLineEdit *feld, const QString &tabelle)
 {
     pruefeGerade = true;
-    const QString schluessel = get_matchcode(tabelle, q);
+    const QString schluessel = get_matchcode(tabelle, q).value_or(QString());
     pruefeGerade = false;
     feld->setFocus();
     if (schluessel.isEmpty() || schluessel == feld->text())

@@ -37,6 +37,7 @@ struct Auswahl {
 
 struct TfrmEinteilung::Impl {
     TfrmEinteilung *q = nullptr;
+    QString vorwahl;
     QComboBox *cbAKID = nullptr;
     QComboBox *cbGEW1 = nullptr;
     QComboBox *cbGEW2 = nullptr;
@@ -82,11 +83,12 @@ QTableView *TfrmEinteilung::Impl::neuesGrid(const QString &name, QStandardItemMo
     return grid;
 }
 
-TfrmEinteilung::TfrmEinteilung(QWidget *parent)
+TfrmEinteilung::TfrmEinteilung(QWidget *parent, const QString &altersklasse)
     : QDialog(parent)
     , d(new Impl)
 {
     d->q = this;
+    d->vorwahl = altersklasse;
     setObjectName(QStringLiteral("frmEinteilung"));
     setWindowTitle(QStringLiteral("OBITRACK - Einteilung Gewichtsklassen"));
     setModal(true);
@@ -187,7 +189,7 @@ void TfrmEinteilung::Impl::altersklassen_fuellen()
     cbAKID->blockSignals(true);
     cbAKID->clear();
     cbAKID->addItems(liste.value_or(QStringList {}));
-    const int i = cbAKID->findText(zustand().auswahl_wert);
+    const int i = cbAKID->findText(vorwahl);
     cbAKID->setCurrentIndex(i >= 0 ? i : (cbAKID->count() > 0 ? 0 : -1));
     cbAKID->blockSignals(false);
     klassen_fuellen();
@@ -302,7 +304,7 @@ void TfrmEinteilung::Impl::klasse_aus_auswahl()
     neu.setze_mitnehmen(cbGEW1->currentText(), a.stnrs);
     if (neu.exec() != QDialog::Accepted)
         return;
-    const QString name = zustand().auswahl_wert;
+    const QString name = neu.name();
     klassen_fuellen();
     const int i = cbGEW2->findText(name);
     if (name.isEmpty() || i < 0) {

@@ -19,6 +19,7 @@ struct TfrmEinteilungNeu::Impl {
     QPushButton *btnOK = nullptr;
     QPushButton *btnAbbrechen = nullptr;
     QString vorschlag;
+    QString name;
     QString von;
     QVector<int> mitnehmen;
 };
@@ -58,11 +59,11 @@ TfrmEinteilungNeu::TfrmEinteilungNeu(QWidget *parent)
             d->edtGEWK->setFocus();
             return;
         }
-        zustand().auswahl_wert = *name;
+        d->name = *name;
         accept();
     });
     connect(d->btnAbbrechen, &QPushButton::clicked, this, [this] {
-        zustand().auswahl_wert.clear();
+        d->name.clear();
         reject();
     });
 }
@@ -70,6 +71,11 @@ TfrmEinteilungNeu::TfrmEinteilungNeu(QWidget *parent)
 TfrmEinteilungNeu::~TfrmEinteilungNeu()
 {
     delete d;
+}
+
+QString TfrmEinteilungNeu::name() const
+{
+    return d->name;
 }
 
 void TfrmEinteilungNeu::setze_altersklasse(const QString &akid)
@@ -93,7 +99,7 @@ void TfrmEinteilungNeu::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return; // shown again after being minimised: keep what was typed
-    zustand().auswahl_wert.clear();
+    d->name.clear();
     d->edtGEWK->setText(vorschlag_gewk(aktueller_wettkampf_nr(), d->edtAKID->text(), d->vorschlag));
     d->edtGEWK->selectAll();
     d->edtGEWK->setFocus();

@@ -6,15 +6,17 @@
 
 namespace obi {
 
-// Names and creates a new weight class (pool) in an age class. The window
-// empties zustand().auswahl_wert when it opens; "&OK" creates the class and
-// hands its name back there, "&Abbrechen" hands back nothing.
+// Names and creates a new weight class (pool) in an age class. "&OK" creates
+// the class and hands its name back in name(), "&Abbrechen" hands back nothing.
 class TfrmEinteilungNeu : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmEinteilungNeu(QWidget *parent = nullptr);
     ~TfrmEinteilungNeu() override;
+
+    // The created class; empty until "&OK" created one.
+    QString name() const;
 
     // The age class the class is created in (shown read-only).
     void setze_altersklasse(const QString &akid);

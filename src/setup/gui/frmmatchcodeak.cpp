@@ -5,8 +5,8 @@
 
 namespace obi {
 
-TfrmMatchcodeAK::TfrmMatchcodeAK(QWidget *parent)
-    : KlassenauswahlDialog(parent,
+TfrmMatchcodeAK::TfrmMatchcodeAK(QWidget *parent, const QString &vorgabe)
+    : KlassenauswahlDialog(parent, vorgabe,
                            {QStringLiteral("Altersklasse"), QStringLiteral("Gewichtstabelle"),
                             QStringLiteral("Ältester Jahrg."), QStringLiteral("Jüngster Jahrg."),
                             QStringLiteral("Bemerkung")},

@@ -4,14 +4,12 @@
 
 namespace obi {
 
-// Picks an age class of the current tournament. The caller puts a preset
-// filter into zustand().auswahl_wert and reads the chosen AKAKID from
-// auswahl_wert afterwards (empty when cancelled).
+// Picks an age class of the current tournament; gewaehlt() is its AKAKID.
 class TfrmMatchcodeAK : public KlassenauswahlDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmMatchcodeAK(QWidget *parent = nullptr);
+    explicit TfrmMatchcodeAK(QWidget *parent = nullptr, const QString &vorgabe = {});
 
 protected:
     std::optional<QList<QStringList>> zeilen(const QString &filter) override;

@@ -5,16 +5,11 @@
 
 namespace obi {
 
-TfrmMatchcodeGew::TfrmMatchcodeGew(QWidget *parent)
-    : KlassenauswahlDialog(parent, {QStringLiteral("Gewichtsklasse")}, {}, 360)
+TfrmMatchcodeGew::TfrmMatchcodeGew(QWidget *parent, const QString &altersklasse, const QString &vorgabe)
+    : KlassenauswahlDialog(parent, vorgabe, {QStringLiteral("Gewichtsklasse")}, {}, 360)
+    , m_altersklasse(altersklasse)
 {
     setObjectName(QStringLiteral("frmMatchcodeGew"));
-    setWindowTitle(QStringLiteral("OBITRACK - Auswahl Gewichtsklasse <>"));
-}
-
-void TfrmMatchcodeGew::beim_oeffnen()
-{
-    m_altersklasse = zustand().auswahl_wert2;
     setWindowTitle(QStringLiteral("OBITRACK - Auswahl Gewichtsklasse <") + m_altersklasse + u'>');
 }
 

@@ -4,18 +4,15 @@
 
 namespace obi {
 
-// Picks a weight class of one age class. The caller puts the age class into
-// zustand().auswahl_wert2 and a preset filter into auswahl_wert, and reads
-// the chosen GKGEWK from auswahl_wert afterwards (empty when cancelled).
+// Picks a weight class of one age class; gewaehlt() is its GKGEWK.
 class TfrmMatchcodeGew : public KlassenauswahlDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmMatchcodeGew(QWidget *parent = nullptr);
+    TfrmMatchcodeGew(QWidget *parent, const QString &altersklasse, const QString &vorgabe = {});
 
 protected:
     std::optional<QList<QStringList>> zeilen(const QString &filter) override;
-    void beim_oeffnen() override;
 
 private:
     QString m_altersklasse;

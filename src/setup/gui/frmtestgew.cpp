@@ -209,12 +209,10 @@ void TfrmTestGew::Impl::klasse_gewaehlt()
 QString TfrmTestGew::Impl::auswaehlen(const QString &vorgabe)
 {
     prueft = true;
-    zustand().auswahl_wert2 = q->altersklasse();
-    zustand().auswahl_wert = vorgabe;
-    TfrmMatchcodeGew auswahl(q);
+    TfrmMatchcodeGew auswahl(q, q->altersklasse(), vorgabe);
     auswahl.exec();
     prueft = false;
-    return zustand().auswahl_wert;
+    return auswahl.gewaehlt().value_or(QString());
 }
 
 bool TfrmTestGew::Impl::check_gewklasse()

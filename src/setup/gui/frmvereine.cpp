@@ -90,6 +90,8 @@ struct TfrmVereine::Impl : public QObject {
     bool pruefeGerade = false; // no leave-check while a check shows its message or moves the focus
     bool liestGerade = false; // the grid is refilled: its row changes are no user moves
     Anfrage anfrage = Anfrage::Pflege;
+    Vereinsanfrage wunsch;
+    std::optional<GewaehlterVerein> ergebnis;
 
     void aufbauen();
     void oeffnen();
@@ -114,10 +116,11 @@ struct TfrmVereine::Impl : public QObject {
     bool eventFilter(QObject *obj, QEvent *e) override;
 };
 
-TfrmVereine::TfrmVereine(QWidget *parent)
+TfrmVereine::TfrmVereine(QWidget *parent, Vereinsanfrage anfrage)
     : QDialog(parent)
     , d(new Impl(this))
 {
+    d->wunsch = std::move(anfrage);
     setObjectName(QStringLiteral("frmVereine"));
     setWindowTitle(QStringLiteral("OBITRACK - Vereine (Los-Nummern)"));
     setModal(true);
@@ -129,6 +132,23 @@ TfrmVereine::~TfrmVereine()
 {
     removeEventFilter(d);
     delete d;
+}
+
+const Vereinsanfrage &TfrmVereine::anfrage() const
+{
+    return d->wunsch;
+}
+
+const std::optional<GewaehlterVerein> &TfrmVereine::gewaehlt() const
+{
+    return d->ergebnis;
+}
+
+std::optional<GewaehlterVerein> verein_waehlen(QWidget *eltern, const Vereinsanfrage &anfrage)
+{
+    TfrmVereine dlg(eltern, anfrage);
+    dlg.exec();
+    return dlg.gewaehlt();
 }
 
 void TfrmVereine::Impl::aufbauen()
@@ -255,7 +275,8 @@ void TfrmVereine::Impl::oeffnen()
     edtAuswName->clear();
     edtAuswVerb->clear();
     int los = 0;
-    anfrage = anfrage_lesen(zustand().auswahl_wert, los);
+    anfrage = anfrage_lesen(wunsch.modus, los);
+    ergebnis.reset();
     geaendert = false;
     daten_lesen(0);
     switch (anfrage) {
@@ -272,8 +293,8 @@ void TfrmVereine::Impl::oeffnen()
     case Anfrage::Waage: {
         neuer_satz();
         VereinEingabe e = felder_holen();
-        e.name = zustand().auswahl_modus;
-        e.verband = trim_rechts(zustand().auswahl_wert3);
+        e.name = wunsch.name;
+        e.verband = trim_rechts(wunsch.verband);
         e.los = QString::number(neues_los(aktueller_wettkampf_nr(), e.verband));
         felder_zeigen(e);
         btnSpeichern->setFocus();
@@ -422,9 +443,7 @@ void TfrmVereine::Impl::speichern()
         fehler_zeigen(r);
         return;
     }
-    zustand().auswahl_wert2 = e.los;
-    zustand().auswahl_modus = e.name;
-    zustand().auswahl_wert3 = e.verband;
+    ergebnis = GewaehlterVerein {e.los, e.name, e.verband};
     modus = u'U';
     daten_lesen(e.los.toInt());
     if (anfrage != Anfrage::Pflege)
@@ -503,9 +522,7 @@ void TfrmVereine::Impl::auswaehlen()
     if (zeile < 0)
         return;
     const Verein &v = liste.at(zeile);
-    zustand().auswahl_wert2 = QString::number(v.los);
-    zustand().auswahl_modus = v.name;
-    zustand().auswahl_wert3 = v.verband;
+    ergebnis = GewaehlterVerein {QString::number(v.los), v.name, v.verband};
     q->accept();
 }
 
@@ -513,16 +530,9 @@ void TfrmVereine::Impl::verband_waehlen()
 {
     if (edtVERB->isReadOnly())
         return;
-    // The picker passes its table and result through the same slots this
-    // window hands its result back in; the caller must not see them.
-    const Zustand vorher = zustand();
     pruefeGerade = true;
-    const QString schluessel = get_matchcode(QStringLiteral("VERBAND"), q);
+    const QString schluessel = get_matchcode(QStringLiteral("VERBAND"), q).value_or(QString());
     pruefeGerade = false;
-    zustand().auswahl_wert = vorher.auswahl_wert;
-    zustand().auswahl_wert2 = vorher.auswahl_wert2;
-    zustand().auswahl_modus = vorher.auswahl_modus;
-    zustand().auswahl_wert3 = vorher.auswahl_wert3;
     edtVERB->setFocus();
     if (schluessel.isEmpty() || schluessel == edtVERB->text())
         return;

@@ -4,7 +4,6 @@
 #include "core/gui/datengrid.h"
 
 #include "core/meldungen.h"
-#include "core/zustand.h"
 #include "setup/klassenauswahl.h"
 
 #include <QEvent>
@@ -19,10 +18,11 @@
 
 namespace obi {
 
-KlassenauswahlDialog::KlassenauswahlDialog(QWidget *parent, const QStringList &spalten, QList<int> rechtsbuendig,
-                                           int breite)
+KlassenauswahlDialog::KlassenauswahlDialog(QWidget *parent, const QString &vorgabe, const QStringList &spalten,
+                                           QList<int> rechtsbuendig, int breite)
     : QDialog(parent)
     , m_rechtsbuendig(std::move(rechtsbuendig))
+    , m_vorgabe(vorgabe)
 {
     setModal(true);
 
@@ -53,7 +53,7 @@ KlassenauswahlDialog::KlassenauswahlDialog(QWidget *parent, const QStringList &s
     connect(m_grdSFL, &QAbstractItemView::doubleClicked, this, [this] { uebernehmen(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { uebernehmen(); });
     connect(btnAbbrechen, &QPushButton::clicked, this, [this] {
-        zustand().auswahl_wert.clear();
+        m_gewaehlt.reset();
         reject();
     });
 }
@@ -83,7 +83,7 @@ void KlassenauswahlDialog::uebernehmen()
     const QModelIndex i = m_grdSFL->currentIndex();
     if (!i.isValid())
         return;
-    zustand().auswahl_wert = m_modell->item(i.row(), 0)->text();
+    m_gewaehlt = m_modell->item(i.row(), 0)->text();
     accept();
 }
 
@@ -92,9 +92,8 @@ bool KlassenauswahlDialog::eventFilter(QObject *obj, QEvent *e)
     if (obj == this) {
         if (e->type() == QEvent::Show) {
             beim_oeffnen();
-            // The preset is the first filter; the slot then holds the result.
-            m_edtAusw->setText(zustand().auswahl_wert);
-            zustand().auswahl_wert.clear();
+            m_edtAusw->setText(m_vorgabe);
+            m_gewaehlt.reset();
             lesen();
             if (m_modell->rowCount() == 0)
                 zeige_meldung(9901);

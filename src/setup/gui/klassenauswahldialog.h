@@ -13,14 +13,18 @@ class QTableView;
 namespace obi {
 
 // The common body of the class pickers: a filter field, a grid and OK /
-// Abbrechen. The caller puts a preset filter into zustand().auswahl_wert and
-// reads the chosen key (first column) from auswahl_wert afterwards, empty
-// when cancelled. A derived picker only says what its grid lists.
+// Abbrechen. The preset filter is the first filter when the picker opens;
+// gewaehlt() is the chosen key (first column) once it was accepted. A derived
+// picker only says what its grid lists.
 class KlassenauswahlDialog : public QDialog
 {
     Q_OBJECT
+public:
+    const std::optional<QString> &gewaehlt() const { return m_gewaehlt; }
+
 protected:
-    KlassenauswahlDialog(QWidget *parent, const QStringList &spalten, QList<int> rechtsbuendig, int breite);
+    KlassenauswahlDialog(QWidget *parent, const QString &vorgabe, const QStringList &spalten, QList<int> rechtsbuendig,
+                         int breite);
 
     // The rows for a filter; an empty optional on a read error.
     virtual std::optional<QList<QStringList>> zeilen(const QString &filter) = 0;
@@ -37,6 +41,8 @@ private:
     QTableView *m_grdSFL = nullptr;
     QStandardItemModel *m_modell = nullptr;
     QList<int> m_rechtsbuendig;
+    QString m_vorgabe;
+    std::optional<QString> m_gewaehlt;
 };
 
 } // namespace obi

@@ -1,29 +1,44 @@
 #include "klassenwahl.h"
 
 #include "core/basis.h"
-#include "core/zustand.h"
 #include "setup/gui/frmmatchcodeak.h"
 #include "setup/gui/frmmatchcodegew.h"
 
 namespace obi {
 
-bool Klassenwahl::altersklasse_waehlen(const QString &filter, QString &gewaehlt)
+namespace {
+
+std::optional<QString> ergebnis(KlassenauswahlDialog &dlg)
 {
-    zustand().auswahl_wert = filter;
-    TfrmMatchcodeAK dlg(m_eltern);
     dlg.exec();
-    gewaehlt = trim_rechts(zustand().auswahl_wert);
-    return !gewaehlt.isEmpty();
+    const QString k = trim_rechts(dlg.gewaehlt().value_or(QString()));
+    if (k.isEmpty())
+        return std::nullopt;
+    return k;
 }
 
-bool Klassenwahl::gewichtsklasse_waehlen(const QString &akid, const QString &filter, QString &gewaehlt)
+} // namespace
+
+std::optional<QString> altersklasse_waehlen(QWidget *eltern, const QString &filter)
 {
-    zustand().auswahl_wert2 = akid;
-    zustand().auswahl_wert = filter;
-    TfrmMatchcodeGew dlg(m_eltern);
-    dlg.exec();
-    gewaehlt = trim_rechts(zustand().auswahl_wert);
-    return !gewaehlt.isEmpty();
+    TfrmMatchcodeAK dlg(eltern, filter);
+    return ergebnis(dlg);
+}
+
+std::optional<QString> gewichtsklasse_waehlen(QWidget *eltern, const QString &altersklasse, const QString &filter)
+{
+    TfrmMatchcodeGew dlg(eltern, altersklasse, filter);
+    return ergebnis(dlg);
+}
+
+std::optional<QString> Klassenwahl::altersklasse_waehlen(const QString &filter)
+{
+    return obi::altersklasse_waehlen(m_eltern, filter);
+}
+
+std::optional<QString> Klassenwahl::gewichtsklasse_waehlen(const QString &akid, const QString &filter)
+{
+    return obi::gewichtsklasse_waehlen(m_eltern, akid, filter);
 }
 
 } // namespace obi

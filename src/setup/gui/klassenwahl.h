@@ -6,6 +6,10 @@ class QWidget;
 
 namespace obi {
 
+// The class pickers, opened modally; the chosen class, nothing when cancelled.
+std::optional<QString> altersklasse_waehlen(QWidget *eltern, const QString &filter = {});
+std::optional<QString> gewichtsklasse_waehlen(QWidget *eltern, const QString &altersklasse, const QString &filter = {});
+
 // The class pickers a window's name resolution opens when a typed text
 // matches several classes. Creating a club is not offered here; the main
 // window derives and adds it.
@@ -17,9 +21,9 @@ public:
     {
     }
 
-    bool altersklasse_waehlen(const QString &filter, QString &gewaehlt) override;
-    bool gewichtsklasse_waehlen(const QString &akid, const QString &filter, QString &gewaehlt) override;
-    bool verein_anlegen(const QString &, QString &) override { return false; }
+    std::optional<QString> altersklasse_waehlen(const QString &filter) override;
+    std::optional<QString> gewichtsklasse_waehlen(const QString &akid, const QString &filter) override;
+    std::optional<QString> verein_anlegen(const QString &) override { return std::nullopt; }
 
 protected:
     QWidget *eltern() const { return m_eltern; }
