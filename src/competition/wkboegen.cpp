@@ -254,6 +254,14 @@ void text(QPainter &p, const QRectF &r, const QString &t, Qt::Alignment a = Qt::
     p.drawText(r, a | Qt::TextSingleLine, kurz);
 }
 
+// A name in the bold small font, or the regular one when the bold does not fit.
+void name_text(QPainter &p, const Geometrie &g, const QRectF &r, const QString &t)
+{
+    const bool passt = QFontMetricsF(g.fett, p.device()).horizontalAdvance(t) <= r.width();
+    p.setFont(passt ? g.fett : g.klein);
+    text(p, r, t);
+}
+
 QPen stift(const Geometrie &g, double staerke = 1)
 {
     // Width 2 at 600 dpi: thin but never lost on a laser printer.
@@ -443,8 +451,7 @@ private:
         p.drawLine(QPointF(x1, k.y), QPointF(xe, k.y));
         const NameWertung nw = m_d.name_wrtg(k.pos);
         const double hk = QFontMetricsF(g.klein, p.device()).height();
-        p.setFont(g.fett);
-        text(p, QRectF(x1 + g.P, k.y - hk * 1.05, laenge - 2 * g.P, hk), nw.name);
+        name_text(p, g, QRectF(x1 + g.P, k.y - hk * 1.05, laenge - 2 * g.P, hk), nw.name);
         const double hb = std::min(g.R * 0.42, hk * 1.15);
         const QRectF wertung(x1 + laenge / 6, k.y, laenge / 6, hb);
         const QRectF zeit(x1 + 2 * laenge / 6, k.y, 2 * laenge / 6, hb);
@@ -496,8 +503,7 @@ private:
         p.drawLine(QPointF(x + g.B, k.y), QPointF(xe, k.y));
         const NameVerein nv = m_d.name_verein(k.pos);
         const double hk = QFontMetricsF(g.klein, p.device()).height();
-        p.setFont(g.fett);
-        text(p, QRectF(x + g.B + g.P, k.y - hk * 1.05, xe - x - g.B - 2 * g.P, hk), nv.name);
+        name_text(p, g, QRectF(x + g.B + g.P, k.y - hk * 1.05, xe - x - g.B - 2 * g.P, hk), nv.name);
         if (k.spalte == 0) {
             p.setFont(g.klein);
             text(p, QRectF(x + g.B + g.P, k.y, xe - x - g.B - 2 * g.P, hk), nv.verein);

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -286,6 +288,49 @@ private Q_SLOTS:
         QCOMPARE(zeilen(QStringLiteral("-48")), 0);
         QCOMPARE(alleZeilen(), zeilen(QStringLiteral("-40")) + zeilen(QStringLiteral("-44")));
         QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-48")); // the last class shown
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // "&Drucken" with a print box and "Vorschau": the list is generated and
+    // its sheet shows in the print preview.
+    void druckenZeigtDieVorschau()
+    {
+        zustand().auswahl_wert = QStringLiteral("U15");
+        zustand().auswahl_wert2 = QStringLiteral("-40");
+        TfrmWKListen w;
+        w.show();
+        kind<QCheckBox>(w, "chkHauptrunde")->setChecked(true);
+        kind<QRadioButton>(w, "rbVorschau")->setChecked(true);
+        int seiten = -1;
+        auto offen = beantworte<QPrintPreviewDialog>(QStringLiteral("dlgVorschau"), {[&](QPrintPreviewDialog &d) {
+                                                         auto *v = d.findChild<QPrintPreviewWidget *>();
+                                                         seiten = v ? v->pageCount() : -1;
+                                                         d.reject();
+                                                     }});
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(*offen, 0);
+        QCOMPARE(seiten, 1);
+        QCOMPARE(listentyp(QStringLiteral("-40")), QStringLiteral("JGJ03"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // "Alle drucken" into the preview: every class with participants, one sheet each.
+    void alleDruckenInDieVorschau()
+    {
+        TfrmWKListen w;
+        w.show();
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U15"));
+        kind<QCheckBox>(w, "chkHauptrunde")->setChecked(true);
+        kind<QRadioButton>(w, "rbVorschau")->setChecked(true);
+        int seiten = -1;
+        auto offen = beantworte<QPrintPreviewDialog>(QStringLiteral("dlgVorschau"), {[&](QPrintPreviewDialog &d) {
+                                                         auto *v = d.findChild<QPrintPreviewWidget *>();
+                                                         seiten = v ? v->pageCount() : -1;
+                                                         d.reject();
+                                                     }});
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        QCOMPARE(*offen, 0);
+        QCOMPARE(seiten, 2); // -40 round robin, -44 pools
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

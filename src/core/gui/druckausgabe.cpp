@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -16,8 +17,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 namespace obi {
 
@@ -201,6 +204,33 @@ bool drucke_bericht(QWidget *eltern, Ausgabeziel ziel, const Druckoptionen &opti
     }
     }
     return false;
+}
+
+bool ausgabe_waehlen(QWidget *eltern, const QString &titel, Ausgabeziel &ziel, Druckoptionen &optionen)
+{
+    QDialog dlg(eltern);
+    dlg.setObjectName(QStringLiteral("dlgAusgabe"));
+    dlg.setWindowTitle(QStringLiteral("OBITRACK - ") + titel);
+    auto *wahl = new DruckausgabeWahl(&dlg);
+    wahl->setze_ziel(ziel);
+    auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Drucken"));
+    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
+    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(knoepfe, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto *l = new QVBoxLayout(&dlg);
+    l->addWidget(wahl);
+    l->addWidget(knoepfe);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    ziel = wahl->ziel();
+    optionen = wahl->optionen();
+    return true;
+}
+
+std::unique_ptr<Fortschritt> fortschritt_anzeige(QWidget *eltern, const QString &titel)
+{
+    return std::make_unique<Fortschrittsanzeige>(eltern, titel);
 }
 
 bool drucker_waehlen(QWidget *eltern)

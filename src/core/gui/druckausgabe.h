@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QCheckBox;
@@ -56,6 +57,13 @@ struct Druckjob {
 // when the report was printed, shown or saved.
 bool drucke_bericht(QWidget *eltern, Ausgabeziel ziel, const Druckoptionen &optionen, const Druckjob &job,
                     const Berichtsfunktion &bericht);
+
+// A small dialog with the block "Ausgabe" for reports started from a menu;
+// false when cancelled.
+bool ausgabe_waehlen(QWidget *eltern, const QString &titel, Ausgabeziel &ziel, Druckoptionen &optionen);
+
+// A progress dialog with "Abbrechen" for long work around several jobs.
+std::unique_ptr<Fortschritt> fortschritt_anzeige(QWidget *eltern, const QString &titel);
 
 // The printer for reports: the chosen one and the paper of the options.
 void drucker_einrichten(QPrinter &drucker, const Druckoptionen &optionen, const QString &titel);
