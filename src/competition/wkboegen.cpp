@@ -559,6 +559,9 @@ void zeichne_baumbogen(QPainter &p, Seitenziel &z, const Bogendaten &d, const Bo
     const double r = std::min(g.R, verfuegbar / std::max(zeilen, 1));
     g.schriften(std::min(g.R, r * 1.1));
     g.R = r;
+    // Six and more bout columns (the big repechage) leave the names their room.
+    if (spalten >= 6)
+        g.N = g.W * 22 / 100;
     g.runden(spalten);
 
     seitenkopf(p, g, d, bogen.rundenname);

@@ -10,6 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace obi;
@@ -70,6 +71,19 @@ class TstWKListen : public obi::test::FensterTest
                 + QString::fromLatin1(bedingung),
             {gk});
     }
+    // With OBITRACK_BILDSCHIRMFOTO set (a run under Xvfb) the screen with the
+    // open dialog is saved there, to look at the preview as a user sees it.
+    static void bildschirmfoto(QWidget &w)
+    {
+        const QString datei = qEnvironmentVariable("OBITRACK_BILDSCHIRMFOTO");
+        if (datei.isEmpty())
+            return;
+        w.resize(1200, 740);
+        w.move(60, 10);
+        QTest::qWait(800);
+        QApplication::primaryScreen()->grabWindow(0).save(datei);
+    }
+
     int alleZeilen() { return m_db.dm().anzahl_Saetze(QStringLiteral("select * from wk_liste")); }
 
     QString listentyp(const QString &gk)
@@ -305,6 +319,7 @@ private Q_SLOTS:
         auto offen = beantworte<QPrintPreviewDialog>(QStringLiteral("dlgVorschau"), {[&](QPrintPreviewDialog &d) {
                                                          auto *v = d.findChild<QPrintPreviewWidget *>();
                                                          seiten = v ? v->pageCount() : -1;
+                                                         bildschirmfoto(d);
                                                          d.reject();
                                                      }});
         kind<QPushButton>(w, "btnPrint")->click();
@@ -326,6 +341,7 @@ private Q_SLOTS:
         auto offen = beantworte<QPrintPreviewDialog>(QStringLiteral("dlgVorschau"), {[&](QPrintPreviewDialog &d) {
                                                          auto *v = d.findChild<QPrintPreviewWidget *>();
                                                          seiten = v ? v->pageCount() : -1;
+                                                         bildschirmfoto(d);
                                                          d.reject();
                                                      }});
         kind<QPushButton>(w, "btnPrintAll")->click();

@@ -177,10 +177,13 @@ bool drucke_bericht(QWidget *eltern, Ausgabeziel ziel, const Druckoptionen &opti
         const bool ok = bericht(auftrag, f.get());
         const bool ende = auftrag.abschliessen();
         if (!ende || (!ok && !ziel_.fehler().isEmpty())) {
-            fehler_zeigen(ziel_.fehler().isEmpty()
-                              ? QStringLiteral("Der Drucker ") + drucker.printerName()
-                                  + QStringLiteral(" hat den Auftrag nicht angenommen")
-                              : ziel_.fehler() + QStringLiteral(" (") + drucker.printerName() + u')');
+            QString grund = ziel_.fehler();
+            if (grund.isEmpty())
+                grund = QStringLiteral("Der Drucker ") + drucker.printerName()
+                    + QStringLiteral(" hat den Auftrag nicht angenommen");
+            else
+                grund += QStringLiteral(" (") + drucker.printerName() + u')';
+            fehler_zeigen(grund);
             return false;
         }
         return ok;
