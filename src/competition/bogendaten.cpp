@@ -34,7 +34,10 @@ NameVerein Bogendaten::name_verein_stnr(int stnr) const
     const BogenPerson *p = stnr > 0 ? person(stnr) : nullptr;
     if (!p)
         return {};
-    return {p->name + QStringLiteral(", ") + p->vorname, p->verein + QLatin1Char('/') + p->verband};
+    // A participant without a club row shows no "/" of its own.
+    const QString verein
+        = p->verein.isEmpty() && p->verband.isEmpty() ? QString() : p->verein + QLatin1Char('/') + p->verband;
+    return {p->name + QStringLiteral(", ") + p->vorname, verein};
 }
 
 NameVerein Bogendaten::name_verein(int pos) const

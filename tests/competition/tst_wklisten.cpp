@@ -136,11 +136,12 @@ private Q_SLOTS:
         QCOMPARE(kind<QRadioButton>(w, "rbJeder")->text(), QStringLiteral("Jeder gegen Jeder (max. 6 Teiln.)"));
         QCOMPARE(kind<QRadioButton>(w, "rbAuto")->text(), QStringLiteral("Automatische Auswahl"));
         QCOMPARE(kind<QCheckBox>(w, "chkNew")->text(), QStringLiteral("Wettkampflisten neu erstellen"));
-        // Printing is not available yet: its boxes are off.
+        // The print boxes are there and unticked; the output is the printer.
         for (const char *n : {"chkHauptrunde", "chkTrostrunde", "chkFinalrunde"}) {
-            QVERIFY(!kind<QCheckBox>(w, n)->isEnabled());
+            QVERIFY(kind<QCheckBox>(w, n)->isEnabled());
             QVERIFY(!kind<QCheckBox>(w, n)->isChecked());
         }
+        QVERIFY(kind<QRadioButton>(w, "rbDrucker")->isChecked());
         QCOMPARE(aktiveKnoepfe(w), QStringList {QStringLiteral("rbAuto")});
         QCOMPARE(angehakt(w), QString());
         QVERIFY(kind<QLineEdit>(w, "edtANZA")->isReadOnly());

@@ -131,9 +131,6 @@ void drucker_einrichten(QPrinter &drucker, const Druckoptionen &optionen, const 
     drucker.setDocName(titel);
     drucker.setPageSize(QPageSize(optionen.papier));
     drucker.setPageOrientation(QPageLayout::Portrait);
-    // Whole-sheet drawing (the sheets keep their own 5 % margins) unless the
-    // user asked to stay inside the printable area.
-    drucker.setFullPage(!optionen.an_seite_anpassen);
 }
 
 bool drucke_bericht(QWidget *eltern, Ausgabeziel ziel, const Druckoptionen &optionen, const Druckjob &job,
@@ -169,7 +166,9 @@ bool drucke_bericht(QWidget *eltern, Ausgabeziel ziel, const Druckoptionen &opti
             return false;
         }
         drucker_einrichten(drucker, optionen, job.titel);
-        PagedZiel ziel_(&drucker, false);
+        // Whole-sheet drawing (the sheets keep their own 5 % margins) unless
+        // the user asked to stay inside the printable area.
+        PagedZiel ziel_(&drucker, !optionen.an_seite_anpassen);
         Druckauftrag auftrag(ziel_);
         std::unique_ptr<Fortschrittsanzeige> f;
         if (job.lang)
@@ -196,7 +195,7 @@ bool drucke_bericht(QWidget *eltern, Ausgabeziel ziel, const Druckoptionen &opti
         dlg.setWindowTitle(QStringLiteral("OBITRACK - Vorschau ") + job.titel);
         bool ok = false;
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter *p) {
-            PagedZiel ziel_(p, false);
+            PagedZiel ziel_(p, !optionen.an_seite_anpassen);
             Druckauftrag auftrag(ziel_);
             ok = bericht(auftrag, nullptr);
             auftrag.abschliessen();
