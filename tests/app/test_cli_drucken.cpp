@@ -54,9 +54,9 @@ TEST_P(CliDrucken, AlleBoegenInEinePdf)
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+") + m.captured(2) + u'\n')));
     EXPECT_TRUE(pdfinfo(pfad(QStringLiteral("alle.pdf"))).contains(QStringLiteral("(A4)")));
 
-    // Only the final rounds, on A3.
+    // Only the main rounds (every list type has one), on A3.
     const CliLauf a3 = cli(QStringList {QStringLiteral("print"), QStringLiteral("lists")} + wk()
-                           + QStringList {QStringLiteral("--final"), QStringLiteral("--paper"), QStringLiteral("a3"),
+                           + QStringList {QStringLiteral("--main"), QStringLiteral("--paper"), QStringLiteral("a3"),
                                           QStringLiteral("--pdf"), pfad(QStringLiteral("a3.pdf"))});
     ASSERT_EQ(a3.rc, 0) << a3.err.toStdString();
     EXPECT_TRUE(pdfinfo(pfad(QStringLiteral("a3.pdf"))).contains(QStringLiteral("(A3)")));
