@@ -8,6 +8,7 @@ PAKETE=(
   libqt6serialport6-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-client-15
+  fonts-liberation poppler-utils
 )
 
 SUDO=""

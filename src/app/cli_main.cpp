@@ -1,13 +1,24 @@
 #include "app/cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Printing needs fonts and so a QGuiApplication; the tool never shows a
+    // window, so without a chosen platform it draws offscreen. The other
+    // verbs stay on the plain core application.
+    bool drucken = false;
+    for (int i = 1; i < argc; ++i)
+        drucken = drucken || std::strcmp(argv[i], "print") == 0;
+    if (drucken && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(drucken ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("obitrack"));
     QTextStream out(stdout);
     QTextStream err(stderr);

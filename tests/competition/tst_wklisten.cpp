@@ -6,8 +6,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace obi;
@@ -68,6 +71,19 @@ class TstWKListen : public obi::test::FensterTest
                 + QString::fromLatin1(bedingung),
             {gk});
     }
+    // With OBITRACK_BILDSCHIRMFOTO set (a run under Xvfb) the screen with the
+    // open dialog is saved there, to look at the preview as a user sees it.
+    static void bildschirmfoto(QWidget &w)
+    {
+        const QString datei = qEnvironmentVariable("OBITRACK_BILDSCHIRMFOTO");
+        if (datei.isEmpty())
+            return;
+        w.resize(1200, 740);
+        w.move(60, 10);
+        QTest::qWait(800);
+        QApplication::primaryScreen()->grabWindow(0).save(datei);
+    }
+
     int alleZeilen() { return m_db.dm().anzahl_Saetze(QStringLiteral("select * from wk_liste")); }
 
     QString listentyp(const QString &gk)
@@ -120,11 +136,12 @@ private Q_SLOTS:
         QCOMPARE(kind<QRadioButton>(w, "rbJeder")->text(), QStringLiteral("Jeder gegen Jeder (max. 6 Teiln.)"));
         QCOMPARE(kind<QRadioButton>(w, "rbAuto")->text(), QStringLiteral("Automatische Auswahl"));
         QCOMPARE(kind<QCheckBox>(w, "chkNew")->text(), QStringLiteral("Wettkampflisten neu erstellen"));
-        // Printing is not available yet: its boxes are off.
+        // The print boxes are there and unticked; the output is the printer.
         for (const char *n : {"chkHauptrunde", "chkTrostrunde", "chkFinalrunde"}) {
-            QVERIFY(!kind<QCheckBox>(w, n)->isEnabled());
+            QVERIFY(kind<QCheckBox>(w, n)->isEnabled());
             QVERIFY(!kind<QCheckBox>(w, n)->isChecked());
         }
+        QVERIFY(kind<QRadioButton>(w, "rbDrucker")->isChecked());
         QCOMPARE(aktiveKnoepfe(w), QStringList {QStringLiteral("rbAuto")});
         QCOMPARE(angehakt(w), QString());
         QVERIFY(kind<QLineEdit>(w, "edtANZA")->isReadOnly());
@@ -284,6 +301,51 @@ private Q_SLOTS:
         QCOMPARE(zeilen(QStringLiteral("-48")), 0);
         QCOMPARE(alleZeilen(), zeilen(QStringLiteral("-40")) + zeilen(QStringLiteral("-44")));
         QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-48")); // the last class shown
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // "&Drucken" with a print box and "Vorschau": the list is generated and
+    // its sheet shows in the print preview.
+    void druckenZeigtDieVorschau()
+    {
+        zustand().auswahl_wert = QStringLiteral("U15");
+        zustand().auswahl_wert2 = QStringLiteral("-40");
+        TfrmWKListen w;
+        w.show();
+        kind<QCheckBox>(w, "chkHauptrunde")->setChecked(true);
+        kind<QRadioButton>(w, "rbVorschau")->setChecked(true);
+        int seiten = -1;
+        auto offen = beantworte<QPrintPreviewDialog>(QStringLiteral("dlgVorschau"), {[&](QPrintPreviewDialog &d) {
+                                                         auto *v = d.findChild<QPrintPreviewWidget *>();
+                                                         seiten = v ? v->pageCount() : -1;
+                                                         bildschirmfoto(d);
+                                                         d.reject();
+                                                     }});
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(*offen, 0);
+        QCOMPARE(seiten, 1);
+        QCOMPARE(listentyp(QStringLiteral("-40")), QStringLiteral("JGJ03"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // "Alle drucken" into the preview: every class with participants, one sheet each.
+    void alleDruckenInDieVorschau()
+    {
+        TfrmWKListen w;
+        w.show();
+        kind<QLineEdit>(w, "edtAKID")->setText(QStringLiteral("U15"));
+        kind<QCheckBox>(w, "chkHauptrunde")->setChecked(true);
+        kind<QRadioButton>(w, "rbVorschau")->setChecked(true);
+        int seiten = -1;
+        auto offen = beantworte<QPrintPreviewDialog>(QStringLiteral("dlgVorschau"), {[&](QPrintPreviewDialog &d) {
+                                                         auto *v = d.findChild<QPrintPreviewWidget *>();
+                                                         seiten = v ? v->pageCount() : -1;
+                                                         bildschirmfoto(d);
+                                                         d.reject();
+                                                     }});
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        QCOMPARE(*offen, 0);
+        QCOMPARE(seiten, 2); // -40 round robin, -44 pools
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

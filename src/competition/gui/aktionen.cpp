@@ -4,9 +4,29 @@
 #include "competition/gui/frmstreichung.h"
 #include "competition/gui/frmtabelle.h"
 #include "competition/gui/frmwklisten.h"
+#include "competition/listekaempfe.h"
+#include "core/gui/druckausgabe.h"
 #include "core/meldungen.h"
 
 namespace obi {
+
+namespace {
+
+// drucke_listekaempfe: "FINALS" or "PLATZ3" on the output the user picks.
+void drucke_listekaempfe_menue(Aktionskontext &k, const QString &art, const QString &titel)
+{
+    static Ausgabeziel ziel = Ausgabeziel::Vorschau;
+    static Druckoptionen optionen;
+    if (!ausgabe_waehlen(k.eltern(), titel, ziel, optionen))
+        return;
+    const int wk = aktueller_wettkampf_nr();
+    QString name = titel;
+    name.replace(u' ', u'_');
+    drucke_bericht(k.eltern(), ziel, optionen, {name, false, 0},
+                   [&](Druckauftrag &auftrag, Fortschritt *) { return drucke_listekaempfe(auftrag, wk, art); });
+}
+
+} // namespace
 
 void competition_aktionen_anmelden(Aktionsregister &r)
 {
@@ -26,6 +46,12 @@ void competition_aktionen_anmelden(Aktionsregister &r)
         // Opened from the menu with empty class fields.
         TfrmTabelle dlg(k.eltern());
         dlg.exec();
+    });
+    r.anmelden(QStringLiteral("mnuListeFinale"), [](Aktionskontext &k) {
+        drucke_listekaempfe_menue(k, QStringLiteral("FINALS"), QStringLiteral("Liste Finalkämpfe"));
+    });
+    r.anmelden(QStringLiteral("mnuListePlatz3"), [](Aktionskontext &k) {
+        drucke_listekaempfe_menue(k, QStringLiteral("PLATZ3"), QStringLiteral("Liste Kampf um Platz3"));
     });
     r.anmelden(QStringLiteral("mnuStreichung"), [](Aktionskontext &k) {
         const int stnr = k.registerstand().stnr;

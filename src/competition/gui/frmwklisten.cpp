@@ -2,7 +2,9 @@
 
 #include "core/gui/auswahlfeld.h"
 #include "core/gui/bausteine.h"
+#include "core/gui/druckausgabe.h"
 
+#include "competition/druckliste.h"
 #include "competition/listengenerierung.h"
 #include "competition/wklisten.h"
 #include "core/basis.h"
@@ -66,6 +68,7 @@ struct TfrmWKListen::Impl {
     QCheckBox *chkHauptrunde = nullptr;
     QCheckBox *chkTrostrunde = nullptr;
     QCheckBox *chkFinalrunde = nullptr;
+    DruckausgabeWahl *ausgabe = nullptr;
     QButtonGroup *gruppe = nullptr;
     std::array<QRadioButton *, listenknopf_anzahl> knoepfe {};
     QPushButton *btnPrint = nullptr;
@@ -91,6 +94,12 @@ struct TfrmWKListen::Impl {
     void fokus_auf(const QString &feld);
     void altersklasse_geaendert();
     void picker(QLineEdit *feld);
+    bool erzeugen(QString &typ);
+    Druckauswahl auswahl() const
+    {
+        return {chkHauptrunde->isChecked(), chkTrostrunde->isChecked(), chkFinalrunde->isChecked()};
+    }
+    QString jobtitel() const;
     bool druck_liste();
 };
 
@@ -122,12 +131,7 @@ TfrmWKListen::TfrmWKListen(QWidget *parent, const QString &akid, const QString &
     d->chkHauptrunde = box("chkHauptrunde", "Hauptrunde drucken");
     d->chkTrostrunde = box("chkTrostrunde", "Trostrunde drucken");
     d->chkFinalrunde = box("chkFinalrunde", "Finalrunde drucken");
-    // Printing the sheets is not part of the program yet: "&Drucken" generates only.
-    for (QCheckBox *c : {d->chkHauptrunde, d->chkTrostrunde, d->chkFinalrunde}) {
-        c->setChecked(false);
-        c->setEnabled(false);
-        c->setToolTip(QStringLiteral("Drucken der Listen ist noch nicht verfügbar"));
-    }
+    d->ausgabe = new DruckausgabeWahl(this);
 
     auto *grpSystem = new QGroupBox(QStringLiteral("Auswahl Wettkampfsystem"), this);
     grpSystem->setObjectName(QStringLiteral("grpSystem"));
@@ -161,7 +165,8 @@ TfrmWKListen::TfrmWKListen(QWidget *parent, const QString &akid, const QString &
     links->addWidget(d->chkHauptrunde, 5, 0, 1, 2);
     links->addWidget(d->chkTrostrunde, 6, 0, 1, 2);
     links->addWidget(d->chkFinalrunde, 7, 0, 1, 2);
-    links->setRowStretch(8, 1);
+    links->addWidget(d->ausgabe, 8, 0, 1, 2);
+    links->setRowStretch(9, 1);
     auto *oben = new QHBoxLayout;
     oben->addLayout(links, 1);
     oben->addWidget(grpSystem);
@@ -401,11 +406,10 @@ bool TfrmWKListen::eventFilter(QObject *obj, QEvent *e)
     return QDialog::eventFilter(obj, e);
 }
 
-// ---- Generation ------------------------------------------------------------------
+// ---- Generation and printing ---------------------------------------------------
 
-bool TfrmWKListen::Impl::druck_liste()
+bool TfrmWKListen::Impl::erzeugen(QString &typ)
 {
-    QString typ = gewaehlter_typ();
     if (beschaeftigt)
         beschaeftigt(true);
     const bool ok
@@ -413,11 +417,34 @@ bool TfrmWKListen::Impl::druck_liste()
     if (beschaeftigt)
         beschaeftigt(false);
     liste_anzeigen();
-    if (!ok)
+    return ok;
+}
+
+QString TfrmWKListen::Impl::jobtitel() const
+{
+    QString ak = trim_rechts(edtAKID->text()), gk = trim_rechts(edtGEWK->text());
+    ak.remove(u' ');
+    gk.remove(u' ');
+    return QStringLiteral("Wettkampfliste_") + ak + u'_' + gk;
+}
+
+bool TfrmWKListen::Impl::druck_liste()
+{
+    // Generation (with its questions) first and once: a preview draws again
+    // whenever its page setup changes.
+    QString typ = gewaehlter_typ();
+    if (!erzeugen(typ))
         return false;
-    // No print box ticked: generation only. The boxes stay off until the
-    // sheets can be printed.
-    return true;
+    if (!druckauswahl())
+        return true; // generation only
+    const QString akid = trim_rechts(edtAKID->text()), gewk = trim_rechts(edtGEWK->text());
+    const Druckauswahl a = auswahl();
+    return drucke_bericht(q, ausgabe->ziel(), ausgabe->optionen(), {jobtitel(), false, 0},
+                          [&](Druckauftrag &auftrag, Fortschritt *) {
+                              QString t = typ;
+                              return obi::druck_liste(aktueller_wettkampf_nr(), akid, gewk, t, false, a, auftrag)
+                                  == DruckStatus::Gedruckt;
+                          });
 }
 
 void TfrmWKListen::btnPrintClick()
@@ -442,6 +469,8 @@ void TfrmWKListen::btnPrintAllClick()
         zeige_meldung(19902);
         return;
     }
+    // Checks and generation class by class, as the window shows them.
+    std::vector<Gewichtsklasse> fertig;
     for (const QString &gewk : *klassen) {
         d->edtGEWK->setText(gewk);
         d->calc_anzahl(true); // every class gets the preset type for its count
@@ -452,8 +481,43 @@ void TfrmWKListen::btnPrintAllClick()
         d->pruefeAus = false;
         if (!ok)
             break;
-        d->druck_liste();
+        QString typ = d->gewaehlter_typ();
+        if (d->erzeugen(typ))
+            fertig.push_back({trim_rechts(d->edtAKID->text()), trim_rechts(gewk)});
     }
+    if (fertig.empty() || !d->druckauswahl())
+        return;
+    const Druckauswahl a = d->auswahl();
+    const int wk = aktueller_wettkampf_nr();
+    const Ausgabeziel ziel = d->ausgabe->ziel();
+    if (ziel == Ausgabeziel::Drucker) {
+        // One print job per weight class.
+        auto f = fortschritt_anzeige(this, QStringLiteral("Wettkampflisten werden gedruckt"));
+        for (size_t i = 0; i < fertig.size(); ++i) {
+            const Gewichtsklasse &k = fertig[i];
+            if (!f->weiter(static_cast<int>(i), static_cast<int>(fertig.size()), k.akid + u' ' + k.gewk))
+                return;
+            const bool ok = drucke_bericht(this, ziel, d->ausgabe->optionen(),
+                                           {QStringLiteral("Wettkampfliste_") + k.akid + u'_' + k.gewk, false, 0},
+                                           [&](Druckauftrag &auftrag, Fortschritt *) {
+                                               QString t;
+                                               return obi::druck_liste(wk, k.akid, k.gewk, t, false, a, auftrag)
+                                                   == DruckStatus::Gedruckt;
+                                           });
+            if (!ok)
+                return;
+        }
+        f->weiter(static_cast<int>(fertig.size()), static_cast<int>(fertig.size()), QString());
+        return;
+    }
+    // Preview and PDF: all classes in one document.
+    drucke_bericht(
+        this, ziel, d->ausgabe->optionen(),
+        {QStringLiteral("Wettkampflisten_") + trim_rechts(d->edtAKID->text()), true, static_cast<int>(fertig.size())},
+        [&](Druckauftrag &auftrag, Fortschritt *f) {
+            const DruckSumme s = drucke_klassen(wk, fertig, a, auftrag, f);
+            return !s.abgebrochen && !s.fehler && s.boegen > 0;
+        });
 }
 
 } // namespace obi

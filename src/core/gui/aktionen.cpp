@@ -1,12 +1,8 @@
 #include "aktionen.h"
 
+#include "core/gui/druckausgabe.h"
 #include "core/gui/frminfo.h"
 #include "core/gui/frmtabauswahl.h"
-#include "core/zustand.h"
-
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace obi {
 
@@ -41,15 +37,7 @@ void core_aktionen_anmelden(Aktionsregister &r)
         TfrmTabAuswahl dlg(k.eltern());
         dlg.exec();
     });
-    r.anmelden(QStringLiteral("mnuDruckerWaehlen"), [](Aktionskontext &k) {
-        QPrinter drucker;
-        QPrintDialog dlg(&drucker, k.eltern());
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-        const int index = int(QPrinterInfo::availablePrinterNames().indexOf(drucker.printerName()));
-        if (index >= 0)
-            zustand().drucker_index = index;
-    });
+    r.anmelden(QStringLiteral("mnuDruckerWaehlen"), [](Aktionskontext &k) { drucker_waehlen(k.eltern()); });
     r.anmelden(QStringLiteral("mnuInfo"), [](Aktionskontext &k) {
         TfrmInfo dlg(k.eltern());
         dlg.exec();
