@@ -21,7 +21,7 @@ namespace {
 class StillerMelder final : public obi::Melder
 {
 public:
-    void zeige(const QString &, QChar, const QString &) override {}
+    void zeige(const QString &, QChar, const QString &) override { }
     bool frage(const QString &) override { return true; }
 };
 

@@ -6,7 +6,6 @@
 #include "scoreboard/gui/frmzuschauertafel.h"
 #include "support/fenstertest.h"
 
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
@@ -61,36 +60,6 @@ class TstFrmMainAnzeige : public obi::test::FensterTest
         m_w->anzeigen();
         m_w->activateWindow();
         m_w->setFocus();
-    }
-
-    QString wav()
-    {
-        // 0.1 s of silence, 8 kHz mono 8 bit.
-        QByteArray daten(800, char(0x80));
-        QByteArray kopf("RIFF");
-        auto le32 = [](QByteArray &b, quint32 v) {
-            for (int i = 0; i < 4; ++i)
-                b.append(char((v >> (8 * i)) & 0xFF));
-        };
-        auto le16 = [](QByteArray &b, quint16 v) {
-            b.append(char(v & 0xFF));
-            b.append(char(v >> 8));
-        };
-        le32(kopf, 36 + quint32(daten.size()));
-        kopf.append("WAVEfmt ");
-        le32(kopf, 16);
-        le16(kopf, 1);
-        le16(kopf, 1);
-        le32(kopf, 8000);
-        le32(kopf, 8000);
-        le16(kopf, 1);
-        le16(kopf, 8);
-        kopf.append("data");
-        le32(kopf, quint32(daten.size()));
-        QFile f(m_dir.filePath(QStringLiteral("gong.wav")));
-        f.open(QIODevice::WriteOnly);
-        f.write(kopf + daten);
-        return f.fileName();
     }
 
 private slots:
@@ -148,8 +117,8 @@ private slots:
 
     void tastenDerTafel()
     {
-        oeffnen(QStringLiteral("[control]\nMax_Shido=3\n[anzeige]\ngong=") + wav() + u'\n');
-        m_melder.nimm(3007); // only when the machine has no sound output
+        oeffnen(QStringLiteral("[control]\nMax_Shido=3\n"));
+        QVERIFY(m_melder.nimm(3007));
         taste(Qt::Key_Plus);
         taste(Qt::Key_NumberSign);
         taste(Qt::Key_NumberSign);

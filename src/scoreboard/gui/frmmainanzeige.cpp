@@ -109,7 +109,6 @@ TfrmMainAnzeige::~TfrmMainAnzeige()
 void TfrmMainAnzeige::param_aus_ini()
 {
     AnzeigeParameter p = obi::param_aus_ini(true);
-    const QString alter_gong = m_tafel.parameter().gong;
     m_tafel.setze_parameter(p);
     m_gong_fehler_gemeldet = false;
     if (p.gong_ok) {
@@ -123,7 +122,6 @@ void TfrmMainAnzeige::param_aus_ini()
     } else {
         m_gong->setSource(QUrl());
     }
-    Q_UNUSED(alter_gong);
     if (m_flaeche)
         m_flaeche->layout_anwenden();
 }
