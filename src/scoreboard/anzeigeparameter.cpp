@@ -195,7 +195,10 @@ AnzeigeParameter param_aus_ini(bool melden)
     r.haltegriff_stufen = ist_eins("control", "haltegr_stufen");
     r.haltegriff_yuko = ziffern("control", "haltegr_yuko");
     p.regelwerk = trim_rechts(lies("control", "regeln")).trimmed();
-    regelwerk_anwenden(p.regelwerk, r);
+    if (!regelwerk_anwenden(p.regelwerk, r) && melden)
+        zeige_text(QStringLiteral("Unbekannte Regeln in obitrack.ini, [control] regeln=") + p.regelwerk
+                       + QStringLiteral(": es gelten die einzelnen Schlüssel"),
+                   QStringLiteral("W"));
     p.protokoll = lies("control", "log") != u"0";
 
     p.name_verein = int(ini_zahl(QStringLiteral("anz_layout"), QStringLiteral("name_verein"), 0, 2));

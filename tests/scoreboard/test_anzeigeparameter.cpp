@@ -173,6 +173,10 @@ TEST_F(ParameterTest, Regelwerk2025)
     const AnzeigeParameter r = lesen(QStringLiteral("[control]\nhaltegr_stufen=1\nhaltegr_yuko=4\n"));
     EXPECT_TRUE(r.regeln.haltegriff_stufen);
     EXPECT_EQ(r.regeln.haltegriff_yuko, 4);
+    const AnzeigeParameter u = lesen(QStringLiteral("[control]\nregeln=IJF2030\nMax_Shido=3\n"), true);
+    erwarteText(QStringLiteral("regeln=IJF2030"));
+    EXPECT_EQ(u.regeln.max_shido, 3);
+    EXPECT_FALSE(u.regeln.haltegriff_stufen);
 }
 
 TEST_F(ParameterTest, GongDatei)

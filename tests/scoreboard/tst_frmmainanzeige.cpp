@@ -1,4 +1,5 @@
 // The board window driven by key presses, read back from its labels.
+#include "core/gui/aktionen.h"
 #include "scoreboard/gui/anzeigeflaeche.h"
 #include "scoreboard/gui/frmanzeigetext.h"
 #include "scoreboard/gui/frmmainanzeige.h"
@@ -210,6 +211,31 @@ private slots:
         QVERIFY(oben_w < oben_b);
         taste(Qt::Key_U, Qt::ControlModifier);
         QVERIFY(!m_w->zuschauertafel());
+    }
+
+    void menueOeffnetDieTafelOhneKampf()
+    {
+        struct Kontext final : Aktionskontext {
+            QWidget *eltern() override { return nullptr; }
+            Registerstand registerstand() const override { return {}; }
+            void neu_lesen(int) override { }
+            void suche_setzen(const Registerstand &) override { }
+            void beschaeftigt(bool) override { }
+        } kontext;
+        m_db.schreibeIni(QStringLiteral("[anzeige]\nak=U18w\ngewk=-52\n"));
+        QStringList gesehen;
+        imModalen([&](QWidget *w) {
+            auto *t = qobject_cast<TfrmMainAnzeige *>(w);
+            QVERIFY(t);
+            for (const char *name : {"lblAK", "lblGewK", "lblBlau_Name", "lblZeit"})
+                gesehen << obi::test::kind<QLabel>(*t, name)->text();
+            t->close();
+        });
+        QVERIFY(Aktionsregister::instanz().ausloesen(QStringLiteral("mnuAnzeigetafel"), kontext));
+        QVERIFY(m_melder.nimm(3007));
+        QCOMPARE(gesehen,
+                 (QStringList {QStringLiteral("U18w"), QStringLiteral("-52"), QStringLiteral("Name, Vorname"),
+                               QStringLiteral("0:00")}));
     }
 
     void bildschirmVonAnzLinks()
