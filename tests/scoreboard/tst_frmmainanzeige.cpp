@@ -136,6 +136,10 @@ private slots:
         taste(Qt::Key_W, Qt::ControlModifier);
         QVERIFY(sichtbar("lbl_Sieger_Weiss"));
         QVERIFY(!sichtbar("lbl_GS"));
+        // A held key scores once.
+        QKeyEvent wiederholt(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
+        QApplication::sendEvent(m_w.get(), &wiederholt);
+        QCOMPARE(text("lbl_Y_b"), QStringLiteral("0"));
         // Escape does not close the board.
         taste(Qt::Key_Escape);
         QVERIFY(m_w->isVisible());

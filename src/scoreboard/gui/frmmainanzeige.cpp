@@ -54,6 +54,10 @@ TfrmMainAnzeige::TfrmMainAnzeige(QWidget *parent, const Taktgeber *takt)
 
     m_text = new TfrmAnzeigeText(this);
     m_overlay = new TfrmOverlay(this);
+    connect(m_overlay, &QDialog::finished, this, [this] {
+        activateWindow();
+        setFocus();
+    });
     m_gong = new QSoundEffect(this);
     connect(m_gong, &QSoundEffect::statusChanged, this, [this] {
         if (m_gong->status() == QSoundEffect::Error && !m_gong_fehler_gemeldet) {
@@ -183,6 +187,11 @@ void TfrmMainAnzeige::showEvent(QShowEvent *e)
 
 void TfrmMainAnzeige::keyPressEvent(QKeyEvent *e)
 {
+    // A key held a moment too long must not score twice.
+    if (e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
     const Qt::KeyboardModifiers m = e->modifiers();
     const auto t = taste_aus_tastendruck(e->key(), m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
                                          m.testFlag(Qt::KeypadModifier));
@@ -284,6 +293,11 @@ void TfrmMainAnzeige::fenster_aktion(Fensteraktion a)
     case Fensteraktion::Zuschauer:
         zuschauer_schalten();
         break;
+    }
+    // The keys belong to the board again once a screen in front of it is gone.
+    if (a != Fensteraktion::OverlayAn && isVisible()) {
+        activateWindow();
+        setFocus();
     }
     m_neu_zeichnen = true;
 }

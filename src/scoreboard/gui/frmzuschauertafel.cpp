@@ -52,6 +52,10 @@ void TfrmZuschauertafel::aktualisieren()
 
 void TfrmZuschauertafel::keyPressEvent(QKeyEvent *e)
 {
+    if (e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
     const Qt::KeyboardModifiers m = e->modifiers();
     const auto t = taste_aus_tastendruck(e->key(), m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
                                          m.testFlag(Qt::KeypadModifier));
