@@ -74,19 +74,6 @@ void BM_TasteBisBild(benchmark::State &state)
 }
 BENCHMARK(BM_TasteBisBild)->Unit(benchmark::kMillisecond);
 
-void BM_TasteBisRepaint(benchmark::State &state)
-{
-    Tafel t;
-    bool zurueck = false;
-    for (auto _ : state) {
-        t.taste(zurueck);
-        zurueck = !zurueck;
-        t.w->repaint();
-    }
-    state.SetLabel("Taste bis neu gezeichnetes Fenster, 1920x1080");
-}
-BENCHMARK(BM_TasteBisRepaint)->Unit(benchmark::kMillisecond);
-
 // Ten minutes of fighting with random stops in uneven timer steps: the shown
 // time must equal the elapsed running time to the second.
 void BM_Uhr10Minuten(benchmark::State &state)
