@@ -136,6 +136,13 @@ private slots:
         taste(Qt::Key_W, Qt::ControlModifier);
         QVERIFY(sichtbar("lbl_Sieger_Weiss"));
         QVERIFY(!sichtbar("lbl_GS"));
+        // Rules without waza-ari hide its figures and move yuko to the middle.
+        Regeln r = m_w->tafel().regeln();
+        r.ohne_waza = true;
+        m_w->tafel().setze_regeln(r);
+        m_w->anzeigen();
+        QVERIFY(!sichtbar("lbl_W_b"));
+        QCOMPARE(obi::test::kind<QLabel>(*m_w, "lbl_Y_b")->x(), 168);
         // A held key scores once.
         QKeyEvent wiederholt(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
         QApplication::sendEvent(m_w.get(), &wiederholt);

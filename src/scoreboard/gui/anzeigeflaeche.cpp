@@ -194,6 +194,13 @@ void AnzeigeFlaeche::seite_fuellen(SeitenLabels &l, Seite s)
 
 void AnzeigeFlaeche::aktualisieren()
 {
+    // A loaded fight may hide waza-ari or yuko, which moves the other figure.
+    if (m_layout_gueltig
+        && (m_tafel.regeln().ohne_waza != m_layout_regeln.ohne_waza
+            || m_tafel.regeln().ohne_yuko != m_layout_regeln.ohne_yuko)) {
+        layout_anwenden();
+        return;
+    }
     const AnzeigeParameter &p = m_tafel.parameter();
     const AllgemeineFarben &a = p.farben_a;
     farben(this, a.hintergrund_fuss, a.font_fuss);
@@ -277,6 +284,7 @@ void AnzeigeFlaeche::layout_anwenden()
         = berechne_layout(width(), height(), p, m_tafel.regeln(), mass, m_tafel.shido_text(Seite::B), m_tafel.hg_text(),
                           m_tafel.hg_save_text().isEmpty() ? QStringLiteral("00") : m_tafel.hg_save_text());
     m_layout_gueltig = true;
+    m_layout_regeln = m_tafel.regeln();
     const AnzeigeLayout &a = m_layout;
     // The audience board shows side W in the top row.
     const int oben = m_gespiegelt ? 1 : 0;

@@ -84,6 +84,7 @@ private:
     FokusKreis *m_fokus = nullptr;
     AnzeigeLayout m_layout;
     bool m_layout_gueltig = false;
+    Regeln m_layout_regeln; // the rules the layout was made for
 };
 
 } // namespace obi
