@@ -175,6 +175,7 @@ TEST_F(ParameterTest, Regelwerk2025)
     EXPECT_EQ(r.regeln.haltegriff_yuko, 4);
     const AnzeigeParameter u = lesen(QStringLiteral("[control]\nregeln=IJF2030\nMax_Shido=3\n"), true);
     erwarteText(QStringLiteral("regeln=IJF2030"));
+    erwarteMeldung(3007); // no signal file in this INI
     EXPECT_EQ(u.regeln.max_shido, 3);
     EXPECT_FALSE(u.regeln.haltegriff_stufen);
 }
