@@ -491,8 +491,8 @@ TEST_P(Simulation, GleicheSiegeWerdenGespeichert)
             continue;
         const int sieger = (z.blau == 1 && z.weis == 2) ? 1 : (z.blau == 2 && z.weis == 3) ? 2 : 3;
         const int verlierer = sieger == z.blau ? z.weis : z.blau;
-        ASSERT_TRUE(schreibe_kampf(wk, ak, gk, false, verlierer, sieger, pos, QString(), QStringLiteral("1:00"),
-                                   QStringLiteral("10")));
+        ASSERT_TRUE(schreibe_kampf(wk, ak, gk, pos,
+                                   {sieger, verlierer, QStringLiteral("10"), QStringLiteral("1:00"), QString()}));
     }
     erwarteMeldung(3011);
     EXPECT_TRUE(plaetze(gk).at(1).isEmpty());
