@@ -74,10 +74,12 @@ struct Klasse {
 std::optional<Kampfliste> laden(const Klasse &k, std::vector<int> &meldungen)
 {
     Tdm &db = dm();
-    // List, template and header in one reading: every bout row carries its template row.
+    // List, template and header in one reading: every bout row carries its
+    // template row. Only the columns the list works with: the driver converts
+    // every column of every row, and that is most of a result's time.
     auto q = db.abfrage(QStringLiteral("select w.WLLPOS, w.WLLTYP, w.WLSTNR, w.WLBLAU, w.WLWEIS, w.WLSTAT, w.WLWRTG, "
-                                       "w.WLZEIT, w.WLTEXT, w.WLDEL, w.WLSORT, l.LDLPOS, l.LDBLAU, l.LDWEIS, l.LDSIEG, "
-                                       "l.LDVERL, k.LKTABK, k.LKPOOL from wk_liste w "
+                                       "w.WLZEIT, w.WLTEXT, w.WLDEL, l.LDBLAU, l.LDWEIS, l.LDSIEG, l.LDVERL, "
+                                       "k.LKTABK, k.LKPOOL from wk_liste w "
                                        "left join listdef l on l.LDLTYP = w.WLLTYP and l.LDLPOS = w.WLLPOS "
                                        "left join listkopf k on k.LKLTYP = w.WLLTYP "
                                        "where w.WLWKNR = ? and w.WLAKID = ? and w.WLGEWK = ?"),
@@ -90,7 +92,6 @@ std::optional<Kampfliste> laden(const Klasse &k, std::vector<int> &meldungen)
               sWeis = r.indexOf(QStringLiteral("WLWEIS")), sStat = r.indexOf(QStringLiteral("WLSTAT")),
               sWrtg = r.indexOf(QStringLiteral("WLWRTG")), sZeit = r.indexOf(QStringLiteral("WLZEIT")),
               sText = r.indexOf(QStringLiteral("WLTEXT")), sDel = r.indexOf(QStringLiteral("WLDEL")),
-              sSort = r.indexOf(QStringLiteral("WLSORT")), sLdPos = r.indexOf(QStringLiteral("LDLPOS")),
               sLdBlau = r.indexOf(QStringLiteral("LDBLAU")), sLdWeis = r.indexOf(QStringLiteral("LDWEIS")),
               sLdSieg = r.indexOf(QStringLiteral("LDSIEG")), sLdVerl = r.indexOf(QStringLiteral("LDVERL")),
               sTabk = r.indexOf(QStringLiteral("LKTABK")), sPool = r.indexOf(QStringLiteral("LKPOOL"));
@@ -122,10 +123,10 @@ std::optional<Kampfliste> laden(const Klasse &k, std::vector<int> &meldungen)
         z.zeit = q->value(sZeit).toString();
         z.text = q->value(sText).toString();
         z.del = zahl(sDel, 0);
-        z.sort = zahl(sSort, 0);
+        z.sort = pos; // only rows written new use it
         z.in_db = true;
         zeilen.emplace_back(pos, std::move(z));
-        if (!q->value(sLdPos).isNull())
+        if (!q->value(sLdBlau).isNull())
             vorlagen.emplace_back(
                 pos, Kampfliste::Vorlage {zahl(sLdBlau, 0), zahl(sLdWeis, 0), zahl(sLdSieg, 0), zahl(sLdVerl, 0)});
     }
