@@ -3,6 +3,7 @@
 #include "cli_verben.h"
 
 #include "competition/kampf.h"
+#include "competition/positionen.h"
 #include "competition/simulation.h"
 #include "competition/tabelle_daten.h"
 #include "core/datenbank.h"
@@ -71,8 +72,8 @@ int zahl_oder(const QVariant &v, int sonst)
 std::optional<std::vector<Kampfzeile>> kaempfe_lesen(Tdm &dm, const Klasse &k, std::optional<int> nur_pos = {})
 {
     QString sql = QStringLiteral("select WLLPOS, WLBLAU, WLWEIS, WLSTNR, WLSTAT, WLWRTG, WLZEIT, WLTEXT from wk_liste "
-                                 "where WLWKNR = ? and WLAKID = ? and WLGEWK = ? and WLLPOS > 0 and WLLPOS < 1000");
-    QVariantList werte {k.wk, k.akid, k.gewk};
+                                 "where WLWKNR = ? and WLAKID = ? and WLGEWK = ? and WLLPOS >= ? and WLLPOS <= ?");
+    QVariantList werte {k.wk, k.akid, k.gewk, kErsterKampf, kLetzterKampf};
     if (nur_pos) {
         sql += QStringLiteral(" and WLLPOS = ?");
         werte << *nur_pos;
@@ -155,7 +156,7 @@ std::optional<Kampfzeile> kampf_lesen(CliKontext &ctx, Tdm &dm, const Klasse &k,
 {
     if (!liste_da(ctx, dm, k))
         return std::nullopt;
-    if (pos > 999) {
+    if (!ist_kampf(pos)) {
         ctx.err << "Kampf " << pos << " gibt es in dieser Liste nicht" << Qt::endl;
         return std::nullopt;
     }
@@ -227,7 +228,7 @@ int ergebnis(CliKontext &ctx, const QStringList &args)
     const auto z = kampf_lesen(ctx, dm, *k, *pos);
     if (!z)
         return 1;
-    if (z->stat != 1 || z->blau <= 0 || z->weis <= 0) {
+    if (z->stat != status_zahl(Kampfstatus::anstehend) || z->blau <= 0 || z->weis <= 0) {
         ctx.err << "Kampf " << *pos << " steht nicht an (" << kampf_status(z->stat) << ")" << Qt::endl;
         return 1;
     }
@@ -259,7 +260,7 @@ int annullieren(CliKontext &ctx, const QStringList &args)
     const auto z = kampf_lesen(ctx, dm, *k, *pos);
     if (!z)
         return 1;
-    if (z->stat != 5) {
+    if (z->stat != status_zahl(Kampfstatus::entschieden)) {
         ctx.err << "Kampf " << *pos << " ist nicht entschieden (" << kampf_status(z->stat) << ")" << Qt::endl;
         return 1;
     }

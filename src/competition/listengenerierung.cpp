@@ -164,8 +164,8 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
 
     if (neu) {
         const int entschieden = db.anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where") + wl_filter
-                                                     + QStringLiteral(" and WLSTAT = 5 and WLBLAU > 0 and WLWEIS > 0"),
-                                                 kl);
+                                                     + QStringLiteral(" and WLSTAT = ? and WLBLAU > 0 and WLWEIS > 0"),
+                                                 kl + QVariantList {status_zahl(Kampfstatus::entschieden)});
         bool weiter = true;
         if (entschieden > 0)
             weiter = frage_ok(QString::number(entschieden) + QStringLiteral(" entschiedene Kämpfe löschen ?"));

@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include "kampf.h"
+#include "positionen.h"
 #include "tabelle.h"
 #include "tabelle_daten.h"
 
@@ -91,9 +92,9 @@ struct Anstehend {
 std::optional<Anstehend> naechster_kampf(int wk, const QString &akid, const QString &gewk, bool *fehler)
 {
     auto q = dm().abfrage(QStringLiteral("select WLLPOS, WLBLAU, WLWEIS from wk_liste where WLWKNR = ? and WLAKID = ? "
-                                         "and WLGEWK = ? and WLLPOS > 0 and WLLPOS < 1000 and WLSTAT = 1 "
+                                         "and WLGEWK = ? and WLLPOS >= ? and WLLPOS <= ? and WLSTAT = ? "
                                          "and WLBLAU > 0 and WLWEIS > 0 order by WLSORT, WLLPOS"),
-                          {wk, akid, gewk});
+                          {wk, akid, gewk, kErsterKampf, kLetzterKampf, status_zahl(Kampfstatus::anstehend)});
     *fehler = !q.has_value();
     if (!q || !q->next())
         return std::nullopt;
@@ -108,8 +109,8 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
     if (max_kaempfe == 0)
         return 0;
     if (dm().anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
-                                          "and WLLPOS > 0 and WLLPOS < 1000"),
-                           {wk, akid, gewk})
+                                          "and WLLPOS >= ? and WLLPOS <= ?"),
+                           {wk, akid, gewk, kErsterKampf, kLetzterKampf})
         == 0)
         return 0;
     // Withdrawals made since the last pass are decided first.

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,59 @@ TEST(Kampfliste, Wertungsgrenze)
     EXPECT_EQ(pool.wertung_grenze(15), 999); // the final round is no table
     const Kampfliste ko = kampfliste_aus_vorlage(vorlage(QStringLiteral("KODT32")), teilnehmer(8));
     EXPECT_EQ(ko.wertung_grenze(1), 999);
+}
+
+// Random plays of a double knock-out in memory: how often two fighters meet
+// a second time. Byes spread with the count, so every count of the type's
+// range is played. In the sixteen bracket rematches can only happen where
+// the loser bracket meets a semi-final loser (bronze bouts): earlier loser
+// bracket bouts never pair two who met before.
+TEST(Kampfliste, WiederholtePaarungenImDoppelKo)
+{
+    struct Typ {
+        const char *typ;
+        int von, bis;
+    };
+    for (const Typ t : {Typ {"DOPPELKO16", 9, 16}, Typ {"DOPPELKO32", 17, 32}, Typ {"DOPPELKO64", 33, 64}}) {
+        const Listenvorlage &v = vorlage(QString::fromLatin1(t.typ));
+        std::mt19937 zufall(4711);
+        int wiederholt = 0;
+        std::map<int, int> wo;
+        for (int n = t.von; n <= t.bis; ++n)
+            for (int lauf = 0; lauf < 50; ++lauf) {
+                Kampfliste k = kampfliste_aus_vorlage(v, teilnehmer(n));
+                std::set<std::pair<int, int>> paare;
+                for (bool weiter = true; weiter;) {
+                    weiter = false;
+                    for (const auto &[pos, z] : k.zeilen()) {
+                        if (!ist_kampf(pos) || z.stat != Kampfstatus::anstehend || z.blau <= 0 || z.weis <= 0)
+                            continue;
+                        if (!paare.insert({std::min(z.blau, z.weis), std::max(z.blau, z.weis)}).second) {
+                            ++wiederholt;
+                            ++wo[pos];
+                        }
+                        const bool blau = zufall() % 2 == 0;
+                        k.ergebnis(pos,
+                                   {blau ? z.blau : z.weis, blau ? z.weis : z.blau, QStringLiteral("10"),
+                                    QStringLiteral("1:00"), QString()});
+                        k.pass_bis_stabil();
+                        weiter = true;
+                        break;
+                    }
+                }
+            }
+        RecordProperty(t.typ, wiederholt);
+        std::cout << "Wiederholte Paarungen " << t.typ << ": " << wiederholt << std::endl;
+        if (QString::fromLatin1(t.typ) == QStringLiteral("DOPPELKO16"))
+            for (const auto &[pos, anzahl] : wo) {
+                const Listenzeile *z = nullptr;
+                for (const Listenzeile &l : v.zeilen)
+                    if (l.pos == pos)
+                        z = &l;
+                ASSERT_NE(z, nullptr);
+                EXPECT_TRUE(ist_platzcode(z->sieg)) << "Kampf " << pos << ": " << anzahl;
+            }
+    }
 }
 
 } // namespace
