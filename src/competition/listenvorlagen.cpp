@@ -235,10 +235,22 @@ std::vector<int> verl(const std::vector<int> &bouts)
     return v;
 }
 
+// Losers of a block of four first-round bouts enter the loser bracket
+// crosswise: bout 1 meets bout 3, bout 2 bout 4. The byes of a partly filled
+// list then spread over the loser bracket instead of meeting each other, and
+// fewer fighters meet a second time.
+std::vector<int> kreuzweise(const std::vector<int> &v)
+{
+    std::vector<int> k;
+    for (size_t i = 0; i + 3 < v.size(); i += 4)
+        k.insert(k.end(), {v[i], v[i + 2], v[i + 1], v[i + 3]});
+    return k;
+}
+
 Listenvorlage doppelko16()
 {
     Bau bau = doppelko_haupt(QStringLiteral("DOPPELKO16"), 16, 1, {16, 4, 18, 26, {}});
-    const auto r1 = bau.paare(13, verl(bereich(1, 8)), kTrost);
+    const auto r1 = bau.paare(13, verl(kreuzweise(bereich(1, 8))), kTrost);
     const auto r2 = bau.gegen(17, r1, verl({11, 12, 9, 10}), kTrost);
     const auto r3 = bau.paare(23, r2, kTrost);
     const auto r4 = bau.gegen(25, r3, verl({21, 22}), kTrost);
