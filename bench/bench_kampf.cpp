@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +79,7 @@ bool anstehend(int &pos, int &blau, int &weis)
 
 // What storing a result cannot undercut on this engine: reading 250 list
 // rows and a durable commit of five changed rows, as the store does at least.
-bool boden_einmal(int runde)
+[[gnu::noinline]] bool boden_einmal(int runde)
 {
     Tdm &db = dm();
     auto q = db.abfrage(QStringLiteral("select WLLPOS, WLLTYP, WLSTNR, WLBLAU, WLWEIS, WLSTAT, WLWRTG, WLZEIT, WLTEXT, "
@@ -91,12 +92,18 @@ bool boden_einmal(int runde)
         ++n;
     }
     Transaktion t(db);
-    bool ok = t.aktiv() && n == 250;
-    for (int pos = 1; pos <= 5; ++pos)
-        ok = ok
-            && db.Execute_SQL(QStringLiteral("update wk_liste set WLSORT = ? where WLWKNR = 1 and WLAKID = ? and "
-                                             "WLGEWK = ? and WLLPOS = ?"),
-                              {pos + runde % 2, ak, gk, pos});
+    // One prepared statement for the five rows, as the store writes them.
+    QSqlQuery u(db.db());
+    bool ok = t.aktiv() && n == 250
+        && u.prepare(QStringLiteral("update wk_liste set WLSORT = ? where WLWKNR = 1 and WLAKID = ? and WLGEWK = ? "
+                                    "and WLLPOS = ?"));
+    for (int pos = 1; pos <= 5 && ok; ++pos) {
+        u.bindValue(0, pos + runde % 2);
+        u.bindValue(1, ak);
+        u.bindValue(2, gk);
+        u.bindValue(3, pos);
+        ok = u.exec();
+    }
     return ok && t.commit();
 }
 

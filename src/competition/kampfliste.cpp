@@ -41,8 +41,12 @@ void Kampfliste::zeile_setzen(int pos, const Zeile &z)
 void Kampfliste::vorlage_setzen(int pos, const Vorlage &v)
 {
     m_ld[pos] = v;
-    m_nachfolger[v.blau].emplace_back(pos, true);
-    m_nachfolger[v.weis].emplace_back(pos, false);
+    for (const auto &[quelle, blau] : {std::pair {v.blau, true}, std::pair {v.weis, false}}) {
+        Nachfolger &n = m_nachfolger[quelle];
+        n.kampf = pos;
+        n.blau = blau;
+        ++n.anzahl;
+    }
     if (ist_trostgruppen_quelle(v.weis))
         m_gruppe = std::max(m_gruppe, trostgruppen_stelle(v.weis));
 }
@@ -424,9 +428,10 @@ void Kampfliste::storno(int pos)
 void Kampfliste::storno_naechste(int quelle)
 {
     const auto it = m_nachfolger.find(quelle);
-    if (it == m_nachfolger.end() || it->second.size() != 1)
+    if (it == m_nachfolger.end() || it->second.anzahl != 1)
         return;
-    const auto [s, blau] = it->second.front();
+    const int s = it->second.kampf;
+    const bool blau = it->second.blau;
     storno(s);
     if (Zeile *z = kampf(s))
         setze(*z, z->stnr, blau ? kUnbekannt : z->blau, blau ? z->weis : kUnbekannt, Kampfstatus::offen);

@@ -148,7 +148,12 @@ private:
     std::map<int, Zeile> m_z;
     std::set<int> m_geloescht;
     std::map<int, Vorlage> m_ld;
-    std::map<int, std::vector<std::pair<int, bool>>> m_nachfolger; // source -> (bout, blue side)
+    struct Nachfolger {
+        int kampf = 0;
+        bool blau = false;
+        int anzahl = 0; // bouts naming the source; the annulment follows only one
+    };
+    std::map<int, Nachfolger> m_nachfolger; // source -> the bout naming it
     int m_gruppe = 0; // highest slot digit of a repechage group
     std::map<int, int> m_ststat;
     std::map<int, QString> m_streich_texte;
