@@ -1,24 +1,62 @@
 #include "textcodec.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace obi {
 
+namespace {
+
+// What Windows-1252 places in 0x80-0x9F; the five bytes it leaves undefined
+// keep their C1 control character, as the system converters do.
+constexpr char16_t bereich80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The byte of a character, or -1 when Windows-1252 has none.
+int cp1252_byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (bereich80[i] == u)
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
+// A table instead of the system converter: the same on every platform and
+// cheap for large files.
 QString aus_windows1252(const QByteArray &bytes)
 {
-    QStringDecoder dec("windows-1252");
-    if (dec.isValid())
-        return dec.decode(bytes);
-    return QString::fromLatin1(bytes); // Qt without ICU: Latin-1 covers the umlauts
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *ziel = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *ziel++ = QChar(b >= 0x80 && b < 0xA0 ? bereich80[b - 0x80] : char16_t(b));
+    }
+    return text;
 }
 
 QByteArray nach_windows1252(const QString &text)
 {
-    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
-    if (enc.isValid())
-        return enc.encode(text);
-    return text.toLatin1();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const int b = cp1252_byte(c.unicode());
+        bytes += b < 0 ? '?' : char(b);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i; // one character, one "?"
+    }
+    return bytes;
+}
+
+bool in_windows1252(QChar zeichen)
+{
+    return cp1252_byte(zeichen.unicode()) >= 0;
 }
 
 QString text_dekodieren(const QByteArray &bytes)

@@ -9,6 +9,7 @@ namespace obi {
 
 QString aus_windows1252(const QByteArray &bytes);
 QByteArray nach_windows1252(const QString &text); // unmappable characters become '?'
+bool in_windows1252(QChar zeichen); // whether Windows-1252 has a byte for it
 
 // UTF-8 when the bytes are valid UTF-8 (BOM or not), Windows-1252 otherwise.
 QString text_dekodieren(const QByteArray &bytes);
