@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace obi {
+
+// Reads a transfer file: into a new tournament when zustand().auswahl_wert is
+// "0", else into the tournament of that number. The file is asked for as
+// soon as the window shows; the protocol stays until "&Verlassen".
+class TfrmImportWettkampf : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmImportWettkampf(QWidget *parent = nullptr);
+
+    // Imports the file; true when it was stored. Also for tests.
+    bool importieren(const QString &pfad);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void starten();
+
+    int m_ziel = 0; // 0 = new tournament
+    bool m_gestartet = false;
+    QListWidget *m_lstProtokoll = nullptr;
+    QPushButton *m_btnVerlassen = nullptr;
+};
+
+} // namespace obi
