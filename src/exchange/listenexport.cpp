@@ -7,6 +7,7 @@
 #include "register/teilnehmer.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -59,19 +60,25 @@ QVariant platz_zahl(const QString &platz)
     return ok ? QVariant(n) : QVariant(t.left(1));
 }
 
+// A participant as the bout lines name them.
+struct Kaempfer {
+    QString name;
+    QString vorname;
+    QString verein;
+    QString verband;
+};
+
 // "Name, Vorname" and "Verein/Verband" of one side of a bout; both empty
 // for a free slot or an undecided winner.
-void kaempfer(const QSqlQuery &q, const QString &seite, QVariantList &zeile)
+void kaempfer(const QHash<qint64, Kaempfer> &alle, const QVariant &stnr, QVariantList &zeile)
 {
-    const QString name = q.value(QStringLiteral("STNAME_") + seite).toString();
-    if (trim_rechts(name).isEmpty()) {
+    const auto k = alle.constFind(stnr.toLongLong());
+    if (stnr.isNull() || k == alle.constEnd() || trim_rechts(k->name).isEmpty()) {
         zeile << QString() << QString();
         return;
     }
-    zeile << QVariant(name + QStringLiteral(", ") + q.value(QStringLiteral("STVNAM_") + seite).toString());
-    const QString verein = q.value(QStringLiteral("VENAME_") + seite).toString();
-    const QString verband = q.value(QStringLiteral("VEVERB_") + seite).toString();
-    zeile << QVariant(verein.isEmpty() && verband.isEmpty() ? QString() : verein + u'/' + verband);
+    zeile << QVariant(k->name + QStringLiteral(", ") + k->vorname);
+    zeile << QVariant(k->verein.isEmpty() && k->verband.isEmpty() ? QString() : k->verein + u'/' + k->verband);
 }
 
 bool text_vor(const QVariant &a, const QVariant &b)
@@ -184,19 +191,34 @@ std::optional<QVector<ExportTabelle>> wettkampflisten_lesen(Tdm &d, int wknr, co
                               QStringLiteral("Weiß"), QStringLiteral("Verein Weiß"), QStringLiteral("Listentyp"),
                               QStringLiteral("Sieger"), QStringLiteral("Verein Sieger")},
                              {}};
-        // The weight classes' order within their age class comes from GKSORT.
+        // The names come from one read of the participants instead of the
+        // six joins of v_wkliste_export: the same values, and no plan that
+        // depends on how fresh PostgreSQL's statistics are. The weight
+        // classes' order within their age class comes from GKSORT.
+        QHash<qint64, Kaempfer> kaempferliste;
+        auto st = d.abfrage(QStringLiteral("select s.STSTNR, s.STNAME, s.STVNAM, v.VENAME, v.VEVERB from starter s "
+                                           "left join vereine v on v.VEWKNR = s.STWKNR and v.VELOS = s.STLOS "
+                                           "where s.STWKNR = ?"),
+                            {wknr});
+        if (!st)
+            return std::nullopt;
+        while (st->next())
+            kaempferliste.insert(
+                st->value(0).toLongLong(),
+                {st->value(1).toString(), st->value(2).toString(), st->value(3).toString(), st->value(4).toString()});
         if (!abschnitt(d, p, liste, QStringLiteral("Export Wettkampflisten"), QStringLiteral("Wettkampflisten"),
-                       QStringLiteral("select e.*, g.GKSORT from v_wkliste_export e left join gew_klassen g on "
-                                      "g.GKWKNR = e.WLWKNR and g.GKAKID = e.WLAKID and g.GKGEWK = e.WLGEWK "
-                                      "where e.WLWKNR = ?"),
-                       {wknr}, [](const QSqlQuery &q) {
+                       QStringLiteral("select w.WLAKID, w.WLGEWK, w.WLLPOS, w.WLSTNR, w.WLWRTG, w.WLZEIT, w.WLBLAU, "
+                                      "w.WLWEIS, w.WLSTAT, w.WLTEXT, w.WLLTYP, g.GKSORT from wk_liste w left join "
+                                      "gew_klassen g on g.GKWKNR = w.WLWKNR and g.GKAKID = w.WLAKID and "
+                                      "g.GKGEWK = w.WLGEWK where w.WLWKNR = ? and w.WLLPOS between 1 and 999"),
+                       {wknr}, [&kaempferliste](const QSqlQuery &q) {
                            QVariantList z {wert(q, "WLAKID"), wert(q, "WLGEWK"), ganz(q, "WLLPOS"), ganz(q, "WLSTNR"),
                                            wert(q, "WLWRTG"), wert(q, "WLZEIT"), ganz(q, "WLBLAU"), ganz(q, "WLWEIS"),
                                            ganz(q, "WLSTAT"), wert(q, "WLTEXT")};
-                           kaempfer(q, QStringLiteral("Blau"), z);
-                           kaempfer(q, QStringLiteral("Weiss"), z);
+                           kaempfer(kaempferliste, wert(q, "WLBLAU"), z);
+                           kaempfer(kaempferliste, wert(q, "WLWEIS"), z);
                            z << wert(q, "WLLTYP");
-                           kaempfer(q, QStringLiteral("Sieger"), z);
+                           kaempfer(kaempferliste, wert(q, "WLSTNR"), z);
                            return Sortierzeile {
                                z, {text(q, "WLAKID"), ganz(q, "GKSORT"), text(q, "WLGEWK"), ganz(q, "WLLPOS")}};
                        }))

@@ -1,6 +1,7 @@
 #include "dateidialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace obi {
@@ -13,6 +14,13 @@ QString filtertext(const Dateityp &t)
         + u')';
 }
 
+// The folder of the last chosen file, where the next dialog opens.
+QString &letzter_ordner()
+{
+    static QString ordner;
+    return ordner;
+}
+
 QString ausfuehren(QWidget *eltern, const QString &titel, const QVector<Dateityp> &typen, bool speichern)
 {
     QFileDialog dlg(eltern, titel);
@@ -22,6 +30,12 @@ QString ausfuehren(QWidget *eltern, const QString &titel, const QVector<Dateityp
     dlg.setFileMode(speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (speichern)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    // The program loads no Qt translations; the dialog's own labels in German at least.
+    dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dlg.setLabelText(QFileDialog::Accept, speichern ? QStringLiteral("&Speichern") : QStringLiteral("Ö&ffnen"));
+    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     QStringList filter;
     for (const Dateityp &t : typen)
         filter << filtertext(t);
@@ -34,9 +48,13 @@ QString ausfuehren(QWidget *eltern, const QString &titel, const QVector<Dateityp
             if (filtertext(t) == gewaehlt && !t.endung.isEmpty())
                 dlg.setDefaultSuffix(t.endung);
     });
+    if (!letzter_ordner().isEmpty())
+        dlg.setDirectory(letzter_ordner());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
-    return dlg.selectedFiles().first();
+    const QString datei = dlg.selectedFiles().first();
+    letzter_ordner() = QFileInfo(datei).absolutePath();
+    return datei;
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TfrmImportWettkampf::TfrmImportWettkampf(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lstProtokoll);
     layout->addLayout(knopfleiste({}, {m_btnVerlassen}));
-    resize(640, 420);
+    resize(780, 420);
 }
 
 void TfrmImportWettkampf::showEvent(QShowEvent *e)
