@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <functional>
@@ -39,14 +40,38 @@ ExportFormat export_format_aus_dateiname(const QString &pfad)
 
 namespace {
 
-QString text(const QSqlQuery &q, const char *spalte)
+// The current row of a select with its columns found by name once: a
+// lookup by name on QSqlQuery fetches the whole record from the driver on
+// every call, and PostgreSQL's driver builds it anew each time.
+class Satz
 {
-    return q.value(QString::fromLatin1(spalte)).toString();
+public:
+    explicit Satz(const QSqlQuery &q)
+        : m_q(q)
+    {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            m_spalten.insert(r.fieldName(i).toUpper(), i);
+    }
+    QVariant wert(const char *spalte) const
+    {
+        const int i = m_spalten.value(QString::fromLatin1(spalte).toUpper(), -1);
+        return i < 0 ? QVariant() : m_q.value(i);
+    }
+
+private:
+    const QSqlQuery &m_q;
+    QHash<QString, int> m_spalten;
+};
+
+QString text(const Satz &q, const char *spalte)
+{
+    return q.wert(spalte).toString();
 }
 
-QVariant wert(const QSqlQuery &q, const char *spalte)
+QVariant wert(const Satz &q, const char *spalte)
 {
-    return q.value(QString::fromLatin1(spalte));
+    return q.wert(spalte);
 }
 
 // The place as a number: the part before the point ("3.1" -> 3, "10." -> 10).
@@ -116,7 +141,7 @@ void sortieren(QVector<Sortierzeile> &zeilen, QVector<QVariantList> &ziel)
 // One section: protocol lines around a select whose rows zeile() turns into
 // the section's values and sort keys.
 bool abschnitt(Tdm &d, Protokoll *p, ExportTabelle &t, const QString &kopf, const QString &zaehler, const QString &sql,
-               const QVariantList &werte, const std::function<Sortierzeile(const QSqlQuery &)> &zeile)
+               const QVariantList &werte, const std::function<Sortierzeile(const Satz &)> &zeile)
 {
     if (p) {
         p->zeile(QStringLiteral(" "));
@@ -125,16 +150,17 @@ bool abschnitt(Tdm &d, Protokoll *p, ExportTabelle &t, const QString &kopf, cons
     auto q = d.abfrage(sql, werte);
     if (!q)
         return false;
+    const Satz satz(*q);
     QVector<Sortierzeile> zeilen;
     while (q->next())
-        zeilen.append(zeile(*q));
+        zeilen.append(zeile(satz));
     sortieren(zeilen, t.zeilen);
     if (p)
         p->zeile(zaehler + QStringLiteral(" .... %1 Sätze").arg(t.zeilen.size()));
     return true;
 }
 
-QVariant ganz(const QSqlQuery &q, const char *spalte)
+QVariant ganz(const Satz &q, const char *spalte)
 {
     const QVariant v = wert(q, spalte);
     return v.isNull() ? QVariant() : QVariant(v.toLongLong());
@@ -153,7 +179,7 @@ std::optional<QVector<ExportTabelle>> wettkampflisten_lesen(Tdm &d, int wknr, co
         if (!abschnitt(d, p, t, QStringLiteral("Export Tabelle >VERBAND<"), QStringLiteral("Tabelle >VERBAND<"),
                        QStringLiteral("select TPKEY, TPBEZ from tabpos where TPFIRM = '000' and upper(TPTAB) = "
                                       "'VERBAND'"),
-                       {}, [](const QSqlQuery &q) {
+                       {}, [](const Satz &q) {
                            return Sortierzeile {{wert(q, "TPKEY"), wert(q, "TPBEZ")}, {text(q, "TPKEY")}};
                        }))
             return std::nullopt;
@@ -171,7 +197,7 @@ std::optional<QVector<ExportTabelle>> wettkampflisten_lesen(Tdm &d, int wknr, co
                        QStringLiteral("select s.STSTNR, s.STNAME, s.STVNAM, s.STJG, s.STAKID, s.STGEWK, s.STLOS, "
                                       "s.STPLTZ, s.STTEXT, v.VENAME, v.VEVERB from starter s inner join vereine v "
                                       "on s.STWKNR = v.VEWKNR and s.STLOS = v.VELOS where s.STWKNR = ?"),
-                       {wknr}, [](const QSqlQuery &q) {
+                       {wknr}, [](const Satz &q) {
                            return Sortierzeile {{ganz(q, "STSTNR"), wert(q, "STNAME"), wert(q, "STVNAM"),
                                                  ganz(q, "STJG"), wert(q, "STAKID"), wert(q, "STGEWK"),
                                                  ganz(q, "STLOS"), platz_zahl(text(q, "STPLTZ")), wert(q, "STTEXT"),
@@ -211,7 +237,7 @@ std::optional<QVector<ExportTabelle>> wettkampflisten_lesen(Tdm &d, int wknr, co
                                       "w.WLWEIS, w.WLSTAT, w.WLTEXT, w.WLLTYP, g.GKSORT from wk_liste w left join "
                                       "gew_klassen g on g.GKWKNR = w.WLWKNR and g.GKAKID = w.WLAKID and "
                                       "g.GKGEWK = w.WLGEWK where w.WLWKNR = ? and w.WLLPOS between 1 and 999"),
-                       {wknr}, [&kaempferliste](const QSqlQuery &q) {
+                       {wknr}, [&kaempferliste](const Satz &q) {
                            QVariantList z {wert(q, "WLAKID"), wert(q, "WLGEWK"), ganz(q, "WLLPOS"), ganz(q, "WLSTNR"),
                                            wert(q, "WLWRTG"), wert(q, "WLZEIT"), ganz(q, "WLBLAU"), ganz(q, "WLWEIS"),
                                            ganz(q, "WLSTAT"), wert(q, "WLTEXT")};
@@ -234,7 +260,7 @@ std::optional<QVector<ExportTabelle>> wettkampflisten_lesen(Tdm &d, int wknr, co
                                       "wk_protokoll p left join gew_klassen g on g.GKWKNR = p.WPWKNR and "
                                       "g.GKAKID = p.WPAKID and g.GKGEWK = p.WPGEWK where p.WPWKNR = ? and "
                                       "p.WPSTAT = 0"),
-                       {wknr}, [](const QSqlQuery &q) {
+                       {wknr}, [](const Satz &q) {
                            const QVariant zeit = wert(q, "WPZEIT");
                            return Sortierzeile {
                                {wert(q, "WPAKID"), wert(q, "WPGEWK"), ganz(q, "WPLPOS"),
@@ -255,7 +281,7 @@ std::optional<QVector<ExportTabelle>> wettkampflisten_lesen(Tdm &d, int wknr, co
         if (!abschnitt(d, p, medaillen, QStringLiteral("Export Medaillenspiegel"), QStringLiteral("Medaillenspiegel"),
                        QStringLiteral("select VEVERB, TPBEZ, P1, P2, P3, P5, P7, TN from v_medaillen_verband where "
                                       "STWKNR = ?"),
-                       {wknr}, [](const QSqlQuery &q) {
+                       {wknr}, [](const Satz &q) {
                            return Sortierzeile {{wert(q, "VEVERB"), wert(q, "TPBEZ"), ganz(q, "P1"), ganz(q, "P2"),
                                                  ganz(q, "P3"), ganz(q, "P5"), ganz(q, "P7"), ganz(q, "TN")},
                                                 {-ganz(q, "P1").toLongLong(), -ganz(q, "P2").toLongLong(),
@@ -301,9 +327,10 @@ std::optional<ExportTabelle> losliste_lesen(Tdm &d, int wknr)
                      {QStringLiteral("Los"), QStringLiteral("Verein"), QStringLiteral("Verband"),
                       QStringLiteral("gemeldet"), QStringLiteral("anwesend")},
                      {}};
+    const Satz satz(*q);
     while (q->next())
-        t.zeilen.append(
-            {ganz(*q, "VELOS"), wert(*q, "VENAME"), wert(*q, "VEVERB"), ganz(*q, "VEMLDG"), ganz(*q, "VEANZA")});
+        t.zeilen.append({ganz(satz, "VELOS"), wert(satz, "VENAME"), wert(satz, "VEVERB"), ganz(satz, "VEMLDG"),
+                         ganz(satz, "VEANZA")});
     return t;
 }
 
@@ -319,9 +346,10 @@ std::optional<ExportTabelle> auswahl_lesen(Tdm &d, const SqlTeil &auswahl)
     auto q = d.abfrage(auswahl.text + QStringLiteral(" order by s.STNAME, s.STVNAM, s.STSTNR"), auswahl.werte);
     if (!q)
         return std::nullopt;
+    const Satz satz(*q);
     while (q->next())
-        t.zeilen.append({wert(*q, "STAKID"), wert(*q, "STGEWK"), wert(*q, "STNAME"), wert(*q, "STVNAM"),
-                         wert(*q, "STPLTZ"), wert(*q, "VENAME"), wert(*q, "VEVERB"), ganz(*q, "STJG")});
+        t.zeilen.append({wert(satz, "STAKID"), wert(satz, "STGEWK"), wert(satz, "STNAME"), wert(satz, "STVNAM"),
+                         wert(satz, "STPLTZ"), wert(satz, "VENAME"), wert(satz, "VEVERB"), ganz(satz, "STJG")});
     return t;
 }
 
