@@ -2,6 +2,7 @@
 
 #include "competition/gui/aktionen.h"
 #include "core/gui/aktionen.h"
+#include "exchange/gui/aktionen.h"
 #include "register/gui/aktionen.h"
 #include "scoreboard/gui/aktionen.h"
 #include "setup/gui/aktionen.h"
@@ -16,6 +17,7 @@ void alle_aktionen_anmelden()
     register_aktionen_anmelden(r);
     competition_aktionen_anmelden(r);
     scoreboard_aktionen_anmelden(r);
+    exchange_aktionen_anmelden(r);
 }
 
 } // namespace obi

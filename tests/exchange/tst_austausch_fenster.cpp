@@ -8,14 +8,17 @@
 #include "exchange/gui/exportdialoge.h"
 #include "exchange/gui/frmexport_listen.h"
 #include "exchange/gui/frmimportwettkampf.h"
+#include "register/gui/frmmain.h"
 #include "register/teilnehmer.h"
 #include "support/fenstertest.h"
 #include "support/texte.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,8 +77,7 @@ private Q_SLOTS:
 
     void importNeuLegtWettkampfAn()
     {
-        zustand().auswahl_wert = QStringLiteral("0");
-        TfrmImportWettkampf w;
+        TfrmImportWettkampf w(nullptr, 0);
         auto offen = dateiWaehlen(test::testdatei("transfer_klein.ob4"));
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Import Wettkampf"));
@@ -105,9 +107,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(kaputt);
         f.close();
-        zustand().auswahl_wert = QStringLiteral("3");
         {
-            TfrmImportWettkampf w;
+            TfrmImportWettkampf w(nullptr, 3);
             QVERIFY(!w.importieren(pfad("kaputt.ob4")));
             const QStringList z = zeilen(kind<QListWidget>(&w, "lstProtokoll"));
             QCOMPARE(z.size(), 2);
@@ -121,7 +122,7 @@ private Q_SLOTS:
             QCOMPARE(zustand().aktueller_wettkampf, QStringLiteral("3"));
         }
         // A cancelled dialog imports nothing.
-        TfrmImportWettkampf w;
+        TfrmImportWettkampf w(nullptr, 3);
         auto offen = dateiWaehlen(QString());
         w.show();
         QTRY_COMPARE(*offen, 0);
@@ -208,6 +209,44 @@ private Q_SLOTS:
                  QStringLiteral(
                      "AK;Gew.;Name;Vorname;Platz;Verein;Verb.;Jahrg.\r\nU15w;-40;Brändle;Lea;1.;JC Süd;BW;2010\r\n"));
         auswahl_bedingung() = {};
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // The menu entries of the main window run the exports and imports; after
+    // a new import the window shows the new tournament.
+    void hauptmenue()
+    {
+        zustand().aktueller_wettkampfname = QStringLiteral("Vorher");
+        TfrmMain haupt;
+        haupt.setze_startablauf(false);
+        haupt.wettkampf_uebernehmen();
+        haupt.show();
+        for (const char *eintrag :
+             {"mnuExportWettkampf", "mnuExportAltersklasse", "mnuExportJudokas", "mnuExportWKListen",
+              "mnuExportLosliste", "mnuImportWettkampfNeu", "mnuImportWettkampfMischen"})
+            QVERIFY2(kind<QAction>(&haupt, eintrag)->isEnabled(), eintrag);
+
+        // "Export Altersklasse" takes the age class of the search bar.
+        kind<QLineEdit>(&haupt, "edtSuchAK")->setText(QStringLiteral("Männer"));
+        dateiWaehlen(pfad("maenner.ob4"));
+        kind<QAction>(&haupt, "mnuExportAltersklasse")->trigger();
+        QVERIFY(m_melder.nimm(101));
+        QVERIFY(aus_windows1252(inhalt(pfad("maenner.ob4"))).contains(QStringLiteral("\r\nST;Männer;O´Neil;")));
+        QVERIFY(!inhalt(pfad("maenner.ob4")).contains("ST;U15w"));
+
+        // Import into a new tournament: it becomes the current one, and the
+        // title, the status bar and the list follow.
+        dateiWaehlen(test::testdatei("transfer_klein.ob4"));
+        imModalen([](QWidget *w) {
+            QTRY_VERIFY(w->findChild<QListWidget *>(QStringLiteral("lstProtokoll"))->count() > 0);
+            QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+        });
+        kind<QAction>(&haupt, "mnuImportWettkampfNeu")->trigger();
+        QVERIFY(m_melder.nimm(104));
+        QCOMPARE(zustand().aktueller_wettkampf, QStringLiteral("4"));
+        QVERIFY2(haupt.windowTitle().endsWith(QStringLiteral(" - Bezirkseinzelmeisterschaft Süd")),
+                 qPrintable(haupt.windowTitle()));
+        QVERIFY(kind<QLineEdit>(&haupt, "edtSuchAK")->text().isEmpty());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 };

@@ -42,6 +42,9 @@ public:
     virtual void suche_setzen(const Registerstand &suche) = 0;
     // Shows (true) or hides the "Bitte warten ...." window during long work.
     virtual void beschaeftigt(bool an) = 0;
+    // After the handler made another tournament the current one (an import):
+    // title, field activations, empty search fields and the list follow it.
+    virtual void wettkampf_gewechselt() { suche_setzen({}); }
 };
 
 using Aktion = std::function<void(Aktionskontext &)>;

@@ -1,7 +1,6 @@
 #include "exportdialoge.h"
 
 #include "dateidialog.h"
-#include "frmimportwettkampf.h"
 
 #include "core/datenbank.h"
 #include "core/meldungen.h"
@@ -9,7 +8,6 @@
 #include "exchange/listenexport.h"
 #include "exchange/textdatei.h"
 #include "exchange/transferdatei.h"
-#include "register/gui/frmmain.h"
 #include "register/teilnehmer.h"
 
 namespace obi {
@@ -101,17 +99,6 @@ void export_losliste(QWidget *eltern)
 void export_auswahl(QWidget *eltern)
 {
     tabelle_exportieren(eltern, auswahl_lesen(dm(), auswahl_bedingung()));
-}
-
-void import_wettkampf(QWidget *eltern, bool mischen)
-{
-    zustand().auswahl_wert = mischen ? zustand().aktueller_wettkampf : QStringLiteral("0");
-    {
-        TfrmImportWettkampf w(eltern);
-        w.exec();
-    }
-    if (TfrmMain *haupt = TfrmMain::instanz())
-        haupt->wettkampf_uebernehmen();
 }
 
 } // namespace obi

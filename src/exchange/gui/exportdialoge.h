@@ -20,9 +20,4 @@ void export_losliste(QWidget *eltern);
 // "Export Judokas (lt. Auswahl)": the participants of the register's last selection.
 void export_auswahl(QWidget *eltern);
 
-// "Import Wettkampf (neu)" and "Import Wettkampf (Mischen)": the import window
-// in its mode; afterwards the main window, if there is one, shows the
-// (new) current tournament with empty search fields.
-void import_wettkampf(QWidget *eltern, bool mischen);
-
 } // namespace obi

@@ -17,14 +17,12 @@
 
 namespace obi {
 
-TfrmImportWettkampf::TfrmImportWettkampf(QWidget *parent)
+TfrmImportWettkampf::TfrmImportWettkampf(QWidget *parent, int ziel)
     : QDialog(parent)
+    , m_ziel(ziel > 0 ? ziel : 0)
 {
     setObjectName(QStringLiteral("frmImportWettkampf"));
     setWindowTitle(QStringLiteral("OBITRACK - Import Wettkampf"));
-    bool ok = false;
-    const int ziel = zustand().auswahl_wert.trimmed().toInt(&ok);
-    m_ziel = ok && ziel > 0 ? ziel : 0;
 
     m_lstProtokoll = new QListWidget(this);
     m_lstProtokoll->setObjectName(QStringLiteral("lstProtokoll"));

@@ -7,14 +7,14 @@ class QPushButton;
 
 namespace obi {
 
-// Reads a transfer file: into a new tournament when zustand().auswahl_wert is
-// "0", else into the tournament of that number. The file is asked for as
-// soon as the window shows; the protocol stays until "&Verlassen".
+// Reads a transfer file: into a new tournament (ziel 0), which becomes the
+// current one, or into tournament ziel. The file is asked for as soon as the
+// window shows; the protocol stays until "&Verlassen".
 class TfrmImportWettkampf : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmImportWettkampf(QWidget *parent = nullptr);
+    explicit TfrmImportWettkampf(QWidget *parent, int ziel);
 
     // Imports the file; true when it was stored. Also for tests.
     bool importieren(const QString &pfad);

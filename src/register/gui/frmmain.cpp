@@ -574,6 +574,11 @@ void TfrmMain::suche_setzen(const Registerstand &suche)
     daten_lesen();
 }
 
+void TfrmMain::wettkampf_gewechselt()
+{
+    wettkampf_uebernehmen();
+}
+
 void TfrmMain::beschaeftigt(bool an)
 {
     warten(an);

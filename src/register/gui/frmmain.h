@@ -78,6 +78,7 @@ public:
     Registerstand registerstand() const override;
     void neu_lesen(int stnr = 0) override;
     void suche_setzen(const Registerstand &suche) override;
+    void wettkampf_gewechselt() override;
     void beschaeftigt(bool an) override;
 
 protected:
