@@ -1,5 +1,6 @@
 #include "datenbank.h"
 
+#include "aenderungsmelder.h"
 #include "konfig.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <utility>
 
 namespace obi {
 
@@ -250,6 +252,7 @@ void Tdm::trennen()
     QSqlDatabase::removeDatabase(m_name);
     m_tiefe = 0;
     m_nurRollback = false;
+    m_offeneAenderungen = {}; // an open transaction is gone with the connection
 }
 
 bool Tdm::neu_verbinden(QString *fehler)
@@ -294,7 +297,21 @@ bool Tdm::Execute_SQL(const QString &sql, const QVariantList &werte)
         fehler_merken(QStringLiteral("Execute_SQL"), sql, q.lastError().text());
         return false;
     }
+    const Anweisungsziel ziel = anweisungsziel(sql);
+    // An update or delete that met no row changed nothing anyone shows.
+    if (ziel.arten && (!ziel.zeilen || q.numRowsAffected() != 0))
+        melde(ziel.arten);
     return true;
+}
+
+void Tdm::melde(Aenderungen arten)
+{
+    if (!arten)
+        return;
+    if (m_tiefe > 0)
+        m_offeneAenderungen |= arten;
+    else
+        aenderungsmelder().melden(arten);
 }
 
 std::optional<QSqlQuery> Tdm::abfrage(const QString &sql, const QVariantList &werte)
@@ -386,6 +403,7 @@ bool Tdm::abschliessen(bool commit)
         return !m_nurRollback;
     const bool festschreiben = !m_nurRollback;
     m_nurRollback = false;
+    const Aenderungen geaendert = std::exchange(m_offeneAenderungen, {});
     bool ok = false;
     if (m_dialekt == Dialekt::SQLite) {
         QSqlQuery q(db());
@@ -406,6 +424,9 @@ bool Tdm::abschliessen(bool commit)
                 d.rollback();
         }
     }
+    // Other windows hear of the work only once it is visible to them.
+    if (festschreiben && ok)
+        aenderungsmelder().melden(geaendert);
     return festschreiben && ok;
 }
 

@@ -3,6 +3,7 @@
 // default; PostgreSQL serves several computers sharing one database.
 #pragma once
 
+#include "aenderungen.h"
 #include "basis.h"
 
 #include <QSqlDatabase>
@@ -111,6 +112,13 @@ public:
     // ---- Transactions --------------------------------------------------------
     int transaktionsTiefe() const { return m_tiefe; }
 
+    // ---- Change notification -------------------------------------------------
+    // Marks kinds of data as changed: reported through aenderungsmelder() at
+    // once outside a transaction, at the outermost commit inside one (a
+    // rollback drops them). Execute_SQL marks by the statement's table itself;
+    // code that writes with a QSqlQuery of its own calls this after writing.
+    void melde(Aenderungen arten);
+
     // The process-wide data module of the running program (may be null in tests
     // that do not need one).
     static Tdm *instanz();
@@ -131,6 +139,7 @@ private:
     QString m_letzterFehler;
     int m_tiefe = 0;
     bool m_nurRollback = false;
+    Aenderungen m_offeneAenderungen; // marked inside the open transaction
     TabSatz m_tabsatz;
 };
 

@@ -355,8 +355,10 @@ QVector<SqlTeil> zeilen_anweisungen()
 bool ddl_ausfuehren(Tdm &dm, const QString &sql, QString *fehler)
 {
     QSqlQuery q(dm.db());
-    if (q.exec(sql))
+    if (q.exec(sql)) {
+        dm.melde(anweisungsziel(sql).arten);
         return true;
+    }
     *fehler = q.lastError().text();
     protokolliere_fehler(QStringLiteral("schema_anlegen"), sql, *fehler);
     return false;
