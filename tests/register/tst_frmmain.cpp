@@ -264,6 +264,60 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
+    // Changes made elsewhere reach the grid without a manual refresh; the grid
+    // stays on its participant and never under an edit in progress.
+    void vereinsumbenennungErreichtDasRegister()
+    {
+        grid()->setCurrentIndex(grid()->model()->index(1, 0));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER")); // lot 1, "JC Mitte"
+        beantworte<QDialog>(QStringLiteral("frmVereine"), {[](QDialog &dlg) {
+                                auto *g = obi::test::kind<QTableView>(dlg, "grdSFL");
+                                g->setCurrentIndex(g->model()->index(0, 0));
+                                QCOMPARE(feld(&dlg, "edtLOS")->text(), QStringLiteral("1"));
+                                FensterTest::tippen(dlg, "edtNAME", QStringLiteral("JC Zentrum"));
+                                knopf(&dlg, "btnSpeichern")->click();
+                                knopf(&dlg, "btnBeenden")->click();
+                            }});
+        kind<QAction>("mnuVereine")->trigger();
+        QTRY_COMPARE(zelle(grid(), 1, 5), QStringLiteral("JC Zentrum"));
+        QCOMPARE(grid()->currentIndex().row(), 1);
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER"));
+        QCOMPARE(edt("edtVEREIN")->text(), QStringLiteral("JC Zentrum"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void neuerTeilnehmerAndernortsBehaeltDieZeile()
+    {
+        grid()->setCurrentIndex(grid()->model()->index(1, 0));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER"));
+        QVERIFY(sql(QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS) "
+                                   "values (1, 8, 'MAENNER', '-73', 'ADAM', 'Ali', 1)")));
+        QTRY_COMPARE(grid()->model()->rowCount(), 5);
+        QCOMPARE(zelle(grid(), 0, 0), QStringLiteral("ADAM"));
+        QCOMPARE(zelle(grid(), grid()->currentIndex().row(), 0), QStringLiteral("MEIER"));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER"));
+        QCOMPARE(kind<QLabel>("lblPanel1")->text(), QStringLiteral(" Ausgewählte Datensätze: 5"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void aenderungWartetAufDieBearbeitung()
+    {
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("BRAUN")); // lot 2, "TSV Nord"
+        tippen("edtVNAM", QStringLiteral("Anne"));
+        QVERIFY(m_w->geaendert());
+        QVERIFY(sql(QStringLiteral("update vereine set VENAME = 'TSV Süd' where VEWKNR = 1 and VELOS = 2")));
+        QTest::qWait(50);
+        QCOMPARE(zelle(grid(), 0, 5), QStringLiteral("TSV Nord"));
+        QCOMPARE(edt("edtVNAM")->text(), QStringLiteral("Anne"));
+        QVERIFY(m_w->geaendert());
+
+        QTest::mouseClick(btn("btnAbbrechen"), Qt::LeftButton);
+        QTRY_COMPARE(zelle(grid(), 0, 5), QStringLiteral("TSV Süd"));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("BRAUN"));
+        QCOMPARE(edt("edtVEREIN")->text(), QStringLiteral("TSV Süd"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
     void einzelnLoeschenFragt()
     {
         m_melder.antworten << true;

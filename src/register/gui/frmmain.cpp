@@ -6,12 +6,14 @@
 
 #include "core/basis.h"
 #include "core/datenbank.h"
+#include "core/gui/datengrid.h"
 #include "core/gui/frminfo.h"
 #include "core/gui/frmwait.h"
 #include "core/gui/frmwarten.h"
 #include "core/gui/gridrad.h"
 #include "core/konfig.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/verbindung.h"
 #include "core/version.h"
 #include "core/zustand.h"
@@ -23,7 +25,6 @@
 #include "setup/gui/frmvereine.h"
 #include "setup/gui/klassenwahl.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,64 +52,52 @@ namespace obi {
 
 // ---- Grid model ----------------------------------------------------------------
 
-class TeilnehmerModell : public QAbstractTableModel
+namespace {
+
+enum TeilnehmerSpalte {
+    tsName,
+    tsVorname,
+    tsAltersklasse,
+    tsGewichtsklasse,
+    tsLos,
+    tsVerein,
+    tsVerband,
+    tsJahrgang,
+    tsListenplatz,
+    tsPlatz
+};
+
+} // namespace
+
+// The register's grid: the selected participants, kept current when
+// participants or their clubs change anywhere in the program.
+class TeilnehmerModell : public Tabellenmodell<Teilnehmer>
 {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setze(QVector<Teilnehmer> liste)
+    explicit TeilnehmerModell(QObject *eltern)
+        : Tabellenmodell<Teilnehmer>(spalten(), eltern)
     {
-        beginResetModel();
-        m_liste = std::move(liste);
-        endResetModel();
-    }
-    const QVector<Teilnehmer> &liste() const { return m_liste; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_liste.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 10; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_liste.size())
-            return {};
-        const Teilnehmer &t = m_liste.at(index.row());
-        switch (index.column()) {
-        case 0:
-            return t.name;
-        case 1:
-            return t.vnam;
-        case 2:
-            return t.akid;
-        case 3:
-            return t.gewk;
-        case 4:
-            return t.los;
-        case 5:
-            return t.vename;
-        case 6:
-            return t.veverb;
-        case 7:
-            return t.jg;
-        case 8:
-            return t.setz;
-        case 9:
-            return t.pltz;
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        static const char *const titel[] = {"Name",   "Vorname", "Altersklasse", "Gewichtsklasse", "LosNr",
-                                            "Verein", "Verband", "Jahrgang",     "Listenplatz",    "Platz"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 10)
-            return QString::fromUtf8(titel[section]);
-        return QAbstractTableModel::headerData(section, o, role);
+        setze_schluessel([](const Teilnehmer &t) { return t.stnr; });
+        folgen(Aenderung::Teilnehmer | Aenderung::Vereine);
     }
 
 private:
-    QVector<Teilnehmer> m_liste;
+    static QVector<Spalte> spalten()
+    {
+        using T = Teilnehmer;
+        return {
+            {tsName, QStringLiteral("Name"), &T::name},
+            {tsVorname, QStringLiteral("Vorname"), &T::vnam},
+            {tsAltersklasse, QStringLiteral("Altersklasse"), &T::akid},
+            {tsGewichtsklasse, QStringLiteral("Gewichtsklasse"), &T::gewk},
+            {tsLos, QStringLiteral("LosNr"), &T::los},
+            {tsVerein, QStringLiteral("Verein"), &T::vename},
+            {tsVerband, QStringLiteral("Verband"), &T::veverb},
+            {tsJahrgang, QStringLiteral("Jahrgang"), &T::jg},
+            {tsListenplatz, QStringLiteral("Listenplatz"), &T::setz},
+            {tsPlatz, QStringLiteral("Platz"), &T::pltz},
+        };
+    }
 };
 
 namespace {
@@ -210,7 +199,7 @@ void TfrmMain::aufbauen()
     m_modell = new TeilnehmerModell(this);
     m_grdStarter = new QTableView(zentral);
     m_grdStarter->setObjectName(QStringLiteral("grdStarter"));
-    m_grdStarter->setModel(m_modell);
+    datengrid_modell_setzen(m_grdStarter, m_modell);
     m_grdStarter->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdStarter->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grdStarter->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -218,6 +207,14 @@ void TfrmMain::aufbauen()
     m_grdStarter->horizontalHeader()->setStretchLastSection(true);
     m_grdStarter->setColumnWidth(5, 180); // club names are the longest texts
     connect(m_grdStarter->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmMain::zeile_gewechselt);
+    // Re-read after a change elsewhere: the grid stayed on its participant and
+    // refilled the panel through zeile_gewechselt; only an emptied list and
+    // the count are left.
+    connect(m_modell, &Tabellenmodellbasis::nachgelesen, this, [this] {
+        if (m_modell->rowCount() == 0 && !m_geaendert)
+            panel_fuellen();
+        m_lblPanel1->setText(QStringLiteral(" Ausgewählte Datensätze: ") + QString::number(m_modell->rowCount()));
+    });
     haupt->addWidget(m_grdStarter, 1);
 
     // Edit panel and field activations side by side
@@ -761,17 +758,14 @@ void TfrmMain::daten_lesen()
     const SqlTeil auswahl = teilnehmer_auswahl(dm(), wknr, s);
     auswahl_bedingung() = auswahl;
     const qint64 gemerkt = nur_ziffern(m_edtSTNR->text());
-    auto liste = teilnehmer_lesen(dm(), auswahl);
-    if (!liste) {
+    m_modell->setze_leser([auswahl] { return teilnehmer_lesen(dm(), auswahl); });
+    if (!m_modell->lesen())
         zeige_meldung(19902);
-        liste = QVector<Teilnehmer>();
-    }
-    m_modell->setze(*liste);
 
     int zeile = m_modell->rowCount() > 0 ? 0 : -1;
     if (m_nachSpeichernPositionieren) {
         for (int i = 0; i < m_modell->rowCount(); ++i)
-            if (m_modell->liste().at(i).stnr == gemerkt) {
+            if (m_modell->zeile(i).stnr == gemerkt) {
                 zeile = i;
                 break;
             }
@@ -851,7 +845,7 @@ void TfrmMain::panel_fuellen()
         m_lblStatus->clear();
         return;
     }
-    const Teilnehmer &t = m_modell->liste().at(zeile);
+    const Teilnehmer &t = m_modell->zeile(zeile);
     TeilnehmerEingabe e = eingabe_aus(t);
     QString los = e.los;
     pruefen_losnummer(dm(), aktueller_wettkampf_nr(), los, false, nullptr, e.vename, e.veverb);
@@ -876,6 +870,7 @@ void TfrmMain::panel_leeren()
 void TfrmMain::setze_geaendert(bool an)
 {
     m_geaendert = an;
+    m_modell->zurueckhalten(an); // a change elsewhere waits until the edit is saved or dropped
     m_btnSpeichern->setEnabled(an);
     m_btnAbbrechen->setEnabled(an);
     for (QWidget *w :
