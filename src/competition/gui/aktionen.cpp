@@ -7,6 +7,7 @@
 #include "competition/listekaempfe.h"
 #include "core/gui/druckausgabe.h"
 #include "core/meldungen.h"
+#include "core/zustand.h"
 
 namespace obi {
 
