@@ -1,7 +1,11 @@
 // A stored result with everything it causes (places, slots, repechage,
-// tables, the advancement pass and the durable commit), on both engines.
+// tables, the advancement pass and the durable commit), on both engines,
+// next to the floor of the same run (counters ergebnis_ms, boden_ms and
+// faktor of the KODT128 benchmarks); and the in-memory list alone.
 #include "competition/kampf.h"
+#include "competition/kampfliste.h"
 #include "competition/listengenerierung.h"
+#include "competition/listenvorlagen.h"
 #include "competition/simulation.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
@@ -9,6 +13,8 @@
 #include "support/testdb.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +77,47 @@ bool anstehend(int &pos, int &blau, int &weis)
     return true;
 }
 
+// What storing a result cannot undercut on this engine: reading 250 list
+// rows and a durable commit of five changed rows, as the store does at least.
+[[gnu::noinline]] bool boden_einmal(int runde)
+{
+    Tdm &db = dm();
+    auto q = db.abfrage(QStringLiteral("select WLLPOS, WLLTYP, WLSTNR, WLBLAU, WLWEIS, WLSTAT, WLWRTG, WLZEIT, WLTEXT, "
+                                       "WLDEL, WLSORT from wk_liste where WLWKNR = 1 and WLAKID = ? and WLGEWK = ? "
+                                       "order by WLLPOS limit 250"),
+                        {ak, gk});
+    int n = 0;
+    while (q && q->next()) {
+        benchmark::DoNotOptimize(q->value(2).toInt());
+        ++n;
+    }
+    Transaktion t(db);
+    // One prepared statement for the five rows, as the store writes them.
+    QSqlQuery u(db.db());
+    bool ok = t.aktiv() && n == 250
+        && u.prepare(QStringLiteral("update wk_liste set WLSORT = ? where WLWKNR = 1 and WLAKID = ? and WLGEWK = ? "
+                                    "and WLLPOS = ?"));
+    for (int pos = 1; pos <= 5 && ok; ++pos) {
+        u.bindValue(0, pos + runde % 2);
+        u.bindValue(1, ak);
+        u.bindValue(2, gk);
+        u.bindValue(3, pos);
+        ok = u.exec();
+    }
+    return ok && t.commit();
+}
+
+// Mean milliseconds of the floor, measured in the same run as the result.
+double boden_ms(int mal)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 0; i < mal; ++i)
+        if (!boden_einmal(i))
+            return -1;
+    return uhr.nsecsElapsed() / 1e6 / mal;
+}
+
 void ergebnis_speichern(benchmark::State &state, Dialekt d, const QString &typ, int teilnehmer)
 {
     if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
@@ -85,6 +132,15 @@ void ergebnis_speichern(benchmark::State &state, Dialekt d, const QString &typ, 
         setze_melder(nullptr);
         return;
     }
+    const double boden = typ == QStringLiteral("KODT128") ? boden_ms(200) : 0;
+    if (boden < 0) {
+        state.SkipWithError("floor could not be measured");
+        setze_melder(nullptr);
+        return;
+    }
+    qint64 ns = 0;
+    int gespeichert = 0;
+    QElapsedTimer uhr;
     for (auto _ : state) {
         int pos = 0, blau = 0, weis = 0;
         state.PauseTiming();
@@ -93,11 +149,52 @@ void ergebnis_speichern(benchmark::State &state, Dialekt d, const QString &typ, 
             anstehend(pos, blau, weis);
         }
         state.ResumeTiming();
-        if (!schreibe_kampf(1, ak, gk, false, weis, blau, pos, QStringLiteral("Bem"), QStringLiteral("2:34"),
-                            QStringLiteral("10")))
+        uhr.start();
+        if (!schreibe_kampf(1, ak, gk, pos,
+                            {blau, weis, QStringLiteral("10"), QStringLiteral("2:34"), QStringLiteral("Bem")}))
             state.SkipWithError("result refused");
+        ns += uhr.nsecsElapsed();
+        ++gespeichert;
+    }
+    if (boden > 0 && gespeichert > 0) {
+        const double ergebnis = ns / 1e6 / gespeichert;
+        state.counters["ergebnis_ms"] = ergebnis;
+        state.counters["boden_ms"] = boden;
+        state.counters["faktor"] = ergebnis / boden;
     }
     setze_melder(nullptr);
+}
+
+// The in-memory part alone: a full KODT128 list played bout by bout.
+void BM_Kampfliste_KODT128(benchmark::State &state)
+{
+    const Listenvorlage *v = nullptr;
+    const std::vector<Listenvorlage> alle = listenvorlagen();
+    for (const Listenvorlage &l : alle)
+        if (l.kopf.typ == QStringLiteral("KODT128"))
+            v = &l;
+    std::vector<int> teilnehmer;
+    for (int i = 1; i <= 128; ++i)
+        teilnehmer.push_back(i);
+    Kampfliste k = kampfliste_aus_vorlage(*v, teilnehmer);
+    for (auto _ : state) {
+        const Kampfliste::Zeile *offen = nullptr;
+        int pos = 0;
+        for (const auto &[p, z] : k.zeilen())
+            if (ist_kampf(p) && z.stat == Kampfstatus::anstehend) {
+                offen = &z;
+                pos = p;
+                break;
+            }
+        if (!offen) {
+            state.PauseTiming();
+            k = kampfliste_aus_vorlage(*v, teilnehmer);
+            state.ResumeTiming();
+            continue;
+        }
+        k.ergebnis(pos, {offen->blau, offen->weis, QStringLiteral("10"), QStringLiteral("2:34"), QString()});
+        k.pass_bis_stabil();
+    }
 }
 
 void BM_Ergebnis_KODT128_SQLite(benchmark::State &s)
@@ -167,6 +264,7 @@ void BM_Simulieren_1000_Postgres(benchmark::State &s)
 
 BENCHMARK(BM_Simulieren_1000_SQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Simulieren_1000_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Kampfliste_KODT128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ergebnis_KODT128_SQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ergebnis_KODT128_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ergebnis_JGJ06_SQLite)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,7 @@ PAKETE=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   libqt6serialport6-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation
   postgresql-15 postgresql-client-15
   fonts-liberation poppler-utils
 )

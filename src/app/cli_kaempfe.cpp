@@ -3,7 +3,9 @@
 #include "cli_verben.h"
 
 #include "competition/kampf.h"
+#include "competition/positionen.h"
 #include "competition/simulation.h"
+#include "competition/tabelle_daten.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
 
@@ -70,8 +72,8 @@ int zahl_oder(const QVariant &v, int sonst)
 std::optional<std::vector<Kampfzeile>> kaempfe_lesen(Tdm &dm, const Klasse &k, std::optional<int> nur_pos = {})
 {
     QString sql = QStringLiteral("select WLLPOS, WLBLAU, WLWEIS, WLSTNR, WLSTAT, WLWRTG, WLZEIT, WLTEXT from wk_liste "
-                                 "where WLWKNR = ? and WLAKID = ? and WLGEWK = ? and WLLPOS > 0 and WLLPOS < 1000");
-    QVariantList werte {k.wk, k.akid, k.gewk};
+                                 "where WLWKNR = ? and WLAKID = ? and WLGEWK = ? and WLLPOS >= ? and WLLPOS <= ?");
+    QVariantList werte {k.wk, k.akid, k.gewk, kErsterKampf, kLetzterKampf};
     if (nur_pos) {
         sql += QStringLiteral(" and WLLPOS = ?");
         werte << *nur_pos;
@@ -154,7 +156,7 @@ std::optional<Kampfzeile> kampf_lesen(CliKontext &ctx, Tdm &dm, const Klasse &k,
 {
     if (!liste_da(ctx, dm, k))
         return std::nullopt;
-    if (pos > 999) {
+    if (!ist_kampf(pos)) {
         ctx.err << "Kampf " << pos << " gibt es in dieser Liste nicht" << Qt::endl;
         return std::nullopt;
     }
@@ -226,7 +228,7 @@ int ergebnis(CliKontext &ctx, const QStringList &args)
     const auto z = kampf_lesen(ctx, dm, *k, *pos);
     if (!z)
         return 1;
-    if (z->stat != 1 || z->blau <= 0 || z->weis <= 0) {
+    if (z->stat != status_zahl(Kampfstatus::anstehend) || z->blau <= 0 || z->weis <= 0) {
         ctx.err << "Kampf " << *pos << " steht nicht an (" << kampf_status(z->stat) << ")" << Qt::endl;
         return 1;
     }
@@ -234,7 +236,7 @@ int ergebnis(CliKontext &ctx, const QStringList &args)
     const int sieger = blau ? z->blau : z->weis;
     const int verlierer = blau ? z->weis : z->blau;
     // The engine refuses (3005) when the bout changed since it was read.
-    if (!schreibe_kampf(k->wk, k->akid, k->gewk, false, verlierer, sieger, *pos, bemerkung, zeit, wertung))
+    if (!schreibe_kampf(k->wk, k->akid, k->gewk, *pos, {sieger, verlierer, wertung, zeit, bemerkung}))
         return 1;
     return kampf_neu_ausgeben(ctx, dm, *k, *pos);
 }
@@ -258,7 +260,7 @@ int annullieren(CliKontext &ctx, const QStringList &args)
     const auto z = kampf_lesen(ctx, dm, *k, *pos);
     if (!z)
         return 1;
-    if (z->stat != 5) {
+    if (z->stat != status_zahl(Kampfstatus::entschieden)) {
         ctx.err << "Kampf " << *pos << " ist nicht entschieden (" << kampf_status(z->stat) << ")" << Qt::endl;
         return 1;
     }
@@ -354,6 +356,68 @@ int plaetze(CliKontext &ctx, const QStringList &args)
     return 0;
 }
 
+const QString kTabelleAufruf = kKlasseAufruf + QStringLiteral(" [--pool A|B] --places STARTNUMMER,STARTNUMMER,...");
+
+// Ranks a round robin table or one pool as the table window saves it, for
+// tables the engine leaves to the operator (equal wins).
+int tabelle(CliKontext &ctx, const QStringList &args)
+{
+    const QString aufruf = QStringLiteral("table ") + kTabelleAufruf;
+    QSet<QString> erlaubt = klassen_optionen();
+    QSet<QString> pflicht = klassen_optionen();
+    erlaubt << QStringLiteral("pool") << QStringLiteral("places");
+    pflicht << QStringLiteral("places");
+    CliOptionen o;
+    if (!cli_optionen_lesen(ctx, args, aufruf, {.optionen = erlaubt, .pflicht = pflicht}, o))
+        return 2;
+    const auto k = klasse_lesen(ctx, o);
+    if (!k)
+        return 2;
+    std::vector<int> rangfolge;
+    for (const QString &teil : o.wert(QStringLiteral("places")).split(u',')) {
+        const auto stnr = cli_positive_zahl(ctx, teil.trimmed(), "Startnummer");
+        if (!stnr)
+            return 2;
+        rangfolge.push_back(*stnr);
+    }
+    Tdm dm;
+    DatenmodulWechsel wechsel(&dm);
+    if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, k->wk))
+        return 1;
+    const auto info = pruefen_auswahl(k->wk, k->akid, k->gewk, true);
+    if (!info)
+        return 1;
+    int pool = 1;
+    const QString poolwort = o.wert(QStringLiteral("pool")).trimmed().toUpper();
+    if (info->zwei_pools()) {
+        // The window's pool box: "Pool A" or "Pool B".
+        pool = pool_nummer(QStringLiteral("Pool ") + poolwort);
+        if (poolwort.isEmpty() || pool > 2) {
+            ctx.err << "Pool A oder B angeben: " << o.wert(QStringLiteral("pool")) << Qt::endl;
+            return 2;
+        }
+    } else if (o.werte.contains(QStringLiteral("pool"))) {
+        ctx.err << "Diese Liste hat eine Tabelle ohne Pools" << Qt::endl;
+        return 2;
+    }
+    if (tabelle_nach_rangfolge_speichern(k->wk, k->akid, k->gewk, *info, pool, rangfolge) != 0)
+        return 1;
+    bool ok = true;
+    std::vector<TabellenZeile> zeilen = tabelle_lesen(k->wk, k->akid, k->gewk, *info, pool, &ok);
+    if (!ok) {
+        zeige_meldung(19902);
+        return 1;
+    }
+    std::sort(zeilen.begin(), zeilen.end(), [](const TabellenZeile &a, const TabellenZeile &b) {
+        return platz_schluessel(a.platz) < platz_schluessel(b.platz);
+    });
+    for (const TabellenZeile &z : zeilen)
+        ctx.out << z.platz << ';' << z.stnr << ';' << z.name << ';' << z.verein << ';' << z.siege << ';' << z.plus
+                << ';' << z.minus << '\n';
+    ctx.out.flush();
+    return 0;
+}
+
 int simulieren(CliKontext &ctx, const QStringList &args)
 {
     const QString aufruf = QStringLiteral("simulate --tournament NUMMER [--seed ZAHL]");
@@ -394,6 +458,10 @@ void cli_verben_kaempfe(std::vector<CliVerb> &v)
     v.push_back({QStringLiteral("places"),
                  QStringLiteral("--tournament NUMMER [--age-class ALTERSKLASSE] [--weight-class GEWICHTSKLASSE]"),
                  QStringLiteral("Platzierungen: Altersklasse;Gewichtsklasse;Platz;Startnummer;Name;Verein"), plaetze});
+    v.push_back({QStringLiteral("table"), kTabelleAufruf,
+                 QStringLiteral("Tabelle (Jeder gegen Jeden oder ein Pool) nach Rangfolge der Startnummern "
+                                "speichern: Platz;Startnummer;Name;Verein;Siege;Unterbew. (+);Unterbew. (-)"),
+                 tabelle});
     v.push_back({QStringLiteral("simulate"), QStringLiteral("--tournament NUMMER [--seed ZAHL]"),
                  QStringLiteral("Alle anstehenden Kämpfe mit Zufallsergebnissen entscheiden, Anzahl ausgeben"),
                  simulieren});

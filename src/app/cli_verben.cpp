@@ -59,6 +59,7 @@ const std::vector<CliVerb> &cli_verben()
         cli_verben_kaempfe(v);
         cli_verben_streichung(v);
         cli_verben_drucken(v);
+        cli_verben_anzeige(v);
         return v;
     }();
     return verben;

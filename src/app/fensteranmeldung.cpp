@@ -3,6 +3,7 @@
 #include "competition/gui/aktionen.h"
 #include "core/gui/aktionen.h"
 #include "register/gui/aktionen.h"
+#include "scoreboard/gui/aktionen.h"
 #include "setup/gui/aktionen.h"
 
 namespace obi {
@@ -14,6 +15,7 @@ void alle_aktionen_anmelden()
     setup_aktionen_anmelden(r);
     register_aktionen_anmelden(r);
     competition_aktionen_anmelden(r);
+    scoreboard_aktionen_anmelden(r);
 }
 
 } // namespace obi

@@ -1,11 +1,13 @@
 #include "listengenerierung.h"
 
 #include "kampf.h"
+#include "positionen.h"
 
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -42,6 +44,43 @@ struct Teilnehmer {
     int setz = 0;
     QVariant los;
 };
+
+// Participant slot -> start number as generation lays them out: fixed list
+// positions (STSETZ) first, the others in the given order on the next free
+// slots from the first one up.
+std::map<int, int> plaetze_verteilen(const std::vector<Teilnehmer> &teilnehmer)
+{
+    std::map<int, int> platz;
+    for (const Teilnehmer &tn : teilnehmer)
+        if (tn.setz > 0)
+            platz[teilnehmerplatz(tn.setz)] = tn.stnr;
+    int pos = kTeilnehmerBasis;
+    for (const Teilnehmer &tn : teilnehmer) {
+        if (tn.setz > 0)
+            continue;
+        do
+            ++pos;
+        while (platz.count(pos));
+        platz[pos] = tn.stnr;
+    }
+    return platz;
+}
+
+// The fewest participants each pool of a type needs: the final round names
+// pool place rows, and place k of a pool exists only with k participants in
+// it. Empty for types without pools.
+std::map<int, int> pool_mindestens(const QString &typ)
+{
+    std::map<int, int> mindestens;
+    auto q = dm().abfrage(QStringLiteral("select LDBLAU, LDWEIS from listdef where LDLTYP = ?"), {typ});
+    while (q && q->next())
+        for (const int quelle : {zahl(q->value(0)), zahl(q->value(1))})
+            if (ist_poolplatz(quelle)) {
+                int &n = mindestens[pool_von(quelle)];
+                n = std::max(n, platz_im_pool(quelle));
+            }
+    return mindestens;
+}
 
 } // namespace
 
@@ -83,7 +122,25 @@ int pruefen_listentyp(const QString &typ, int wk, const QString &akid, const QSt
     const int doppelt = dm().anzahl_Saetze(QStringLiteral("select STSETZ from starter where") + st_filter
                                                + QStringLiteral(" and STSETZ > 0 group by STSETZ having count(*) > 1"),
                                            klasse(wk, akid, gewk));
-    return doppelt > 0 ? 31052 : 0;
+    if (doppelt > 0)
+        return 31052;
+    // Every pool must fill the pool places its final round names, counted on
+    // the slots the participants will take (fixed list positions included).
+    const std::map<int, int> mindestens = pool_mindestens(typ);
+    if (mindestens.empty())
+        return 0;
+    std::vector<Teilnehmer> teilnehmer;
+    auto s
+        = dm().abfrage(QStringLiteral("select STSTNR, STSETZ from starter where") + st_filter, klasse(wk, akid, gewk));
+    while (s && s->next())
+        teilnehmer.push_back({zahl(s->value(0)), zahl(s->value(1)), QVariant()});
+    std::map<int, int> im_pool;
+    for (const auto &[slot, stnr] : plaetze_verteilen(teilnehmer))
+        ++im_pool[pool_des_platzes(slot)];
+    for (const auto &[pool, n] : mindestens)
+        if (im_pool[pool] < n)
+            return 31067;
+    return 0;
 }
 
 bool los_frei(int wk, const QString &akid, const QString &gewk, int pos)
@@ -107,8 +164,8 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
 
     if (neu) {
         const int entschieden = db.anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where") + wl_filter
-                                                     + QStringLiteral(" and WLSTAT = 5 and WLBLAU > 0 and WLWEIS > 0"),
-                                                 kl);
+                                                     + QStringLiteral(" and WLSTAT = ? and WLBLAU > 0 and WLWEIS > 0"),
+                                                 kl + QVariantList {status_zahl(Kampfstatus::entschieden)});
         bool weiter = true;
         if (entschieden > 0)
             weiter = frage_ok(QString::number(entschieden) + QStringLiteral(" entschiedene Kämpfe löschen ?"));
@@ -139,8 +196,8 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
     // Without regeneration an existing list stays, and its type wins.
     if (!neu) {
         auto q = db.abfrage(QStringLiteral("select WLLTYP from wk_liste where") + wl_filter
-                                + QStringLiteral(" and WLSTNR > 0 and WLLPOS > 1000 and WLLPOS < 2000"),
-                            kl);
+                                + QStringLiteral(" and WLSTNR > 0 and WLLPOS > ? and WLLPOS < ?"),
+                            kl + QVariantList {kTeilnehmerBasis, 2 * kTeilnehmerBasis});
         int m = 0;
         QString alt;
         while (q && q->next()) {
@@ -195,40 +252,32 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
     }
 
     // Slot -> start number; positions are decided in memory.
-    std::map<int, int> platz;
-    std::vector<Teilnehmer> andere;
+    std::vector<Teilnehmer> teilnehmer;
     if (auto q = db.abfrage(QStringLiteral("select STSTNR, STSETZ, STLOS from starter where") + st_filter
                                 + QStringLiteral(" order by STSORT, STLOS, STNAME, STVNAM"),
                             kl)) {
-        while (q->next()) {
-            Teilnehmer tn {zahl(q->value(0)), zahl(q->value(1)), q->value(2)};
-            if (tn.setz > 0)
-                platz[1000 + tn.setz] = tn.stnr;
-            else
-                andere.push_back(tn);
-        }
+        while (q->next())
+            teilnehmer.push_back({zahl(q->value(0)), zahl(q->value(1)), q->value(2)});
     } else {
         ok = false;
     }
+    std::map<int, int> platz = plaetze_verteilen(teilnehmer);
     std::map<int, QVariant> los_von; // start number -> club lot number
     if (auto q = db.abfrage(QStringLiteral("select STSTNR, STLOS from starter where") + st_filter, kl))
         while (q->next())
             los_von[zahl(q->value(0))] = q->value(1);
 
-    int pos = 1000;
-    for (const Teilnehmer &tn : andere) {
-        do
-            ++pos;
-        while (platz.count(pos));
-        platz[pos] = tn.stnr;
-    }
-    for (int p = 1001; p <= 1000 + lkmaxt; ++p)
+    for (int p = teilnehmerplatz(1); p <= teilnehmerplatz(lkmaxt); ++p)
         if (!platz.count(p))
-            platz[p] = 0;
+            platz[p] = kFreilos;
 
     const bool tabelle = typ.startsWith(QStringLiteral("JGJ")) || typ.startsWith(QStringLiteral("POO"));
     const bool mit_verein = tabelle && !sort_ohne_verein();
-    const int sort_zusatz = tabelle ? 200 : 0;
+    // Table lists sort behind the others, club mates' bouts first among them.
+    constexpr int kTabellenSortierung = 200;
+    constexpr int kVereinskampfVorn = 100;
+    const int sort_zusatz = tabelle ? kTabellenSortierung : 0;
+    const int platzzeile = status_zahl(Kampfstatus::platzzeile);
 
     const QString einfuegen
         = QStringLiteral("insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, WLSTAT, WLSORT) "
@@ -238,7 +287,7 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
     };
 
     for (const auto &[p, stnr] : platz)
-        zeile(p, stnr, 9, p + sort_zusatz);
+        zeile(p, stnr, platzzeile, p + sort_zusatz);
 
     std::set<int> verlierer;
     struct Kampf {
@@ -251,18 +300,18 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
         while (q->next()) {
             kaempfe.push_back({zahl(q->value(0)), zahl(q->value(1)), zahl(q->value(2))});
             const int verl = zahl(q->value(3));
-            if (verl > 2000 && verl < 3000)
+            if (ist_verliererplatz(verl))
                 verlierer.insert(verl);
         }
     } else {
         ok = false;
     }
     for (int p : verlierer)
-        zeile(p, -1, 9, p + sort_zusatz);
+        zeile(p, kUnbekannt, platzzeile, p + sort_zusatz);
     if (typ.startsWith(QStringLiteral("KO")))
-        for (int i = 0; i < trpo; ++i)
-            for (int j = 1; j <= 4; ++j)
-                zeile(2001 + 100 * j + i, -1, 9, 2001 + 100 * j + i + sort_zusatz);
+        for (int i = 1; i <= trpo; ++i)
+            for (int j = 1; j <= kTrostgruppen; ++j)
+                zeile(trostplatz(j, i), kUnbekannt, platzzeile, trostplatz(j, i) + sort_zusatz);
 
     // Club mates meeting in a bout fixed by the draw are listed first.
     auto vereinskampf = [&](const Kampf &k) {
@@ -275,7 +324,8 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
         return !lb.isNull() && !lw.isNull() && lb.toInt() == lw.toInt();
     };
     for (const Kampf &k : kaempfe)
-        zeile(k.pos, -1, 0, k.pos + sort_zusatz - (vereinskampf(k) ? 100 : 0));
+        zeile(k.pos, kUnbekannt, status_zahl(Kampfstatus::offen),
+              k.pos + sort_zusatz - (vereinskampf(k) ? kVereinskampfVorn : 0));
 
     // Byes and withdrawn participants are decided at once, in the same transaction.
     ok = ok && auto_kampf(wk, akid, gewk);

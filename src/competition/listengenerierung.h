@@ -12,7 +12,9 @@ int calc_anzahl(int wk, const QString &akid, const QString &gewk);
 QString vorschlag_liste(int n);
 
 // 0 when the type can be used for the class, else the number of the message
-// that explains why not (31042, 31043, 31044, 31007, 31052).
+// that explains why not (31042, 31043, 31044, 31007, 31052; 31067 when a
+// pool would get fewer participants than the pool places its final round
+// needs, e.g. fewer than 4 for POOL8).
 int pruefen_listentyp(const QString &typ, int wk, const QString &akid, const QString &gewk);
 
 // True when the class has no wk_liste row at that position.

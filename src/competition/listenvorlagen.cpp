@@ -1,5 +1,7 @@
 #include "listenvorlagen.h"
 
+#include "positionen.h"
+
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/schema.h"
@@ -14,8 +16,10 @@ namespace obi {
 
 namespace {
 
-constexpr int kSlot = 1000; // participant slot k is 1000 + k
-constexpr int kVerl = 2000; // double knock-out: loser of bout b goes to 2000 + b
+// The semi-final losers of a knock-out with repechage wait in these slots
+// for the bronze bout against the other half's repechage winner.
+constexpr int kHalbfinaleOben = kVerliererBasis + 501;
+constexpr int kHalbfinaleUnten = kVerliererBasis + 502;
 
 // Standard seeding order of a bracket of size s: slot k meets s+1-k, and the
 // slots 1..4 (likewise every aligned block of four) fall into different
@@ -172,7 +176,7 @@ std::vector<std::vector<int>> hauptrunde(Bau &bau, const Hauptrunde &h)
         const QString text = runde_text(feld, r + 1);
         for (size_t k = 0; k < runden[r].size(); ++k) {
             if (r == 0)
-                bau.kampf(runden[r][k], kSlot + folge[2 * k], kSlot + folge[2 * k + 1], text);
+                bau.kampf(runden[r][k], teilnehmerplatz(folge[2 * k]), teilnehmerplatz(folge[2 * k + 1]), text);
             else
                 bau.kampf(runden[r][k], runden[r - 1][2 * k], runden[r - 1][2 * k + 1], text);
         }
@@ -186,23 +190,23 @@ const QString kPlatz3 = QStringLiteral("Kampf um Platz 3");
 // The two bronze bouts give 3. and 5., the bouts before them 7.
 void bronze(Bau &bau, const std::vector<int> &davor, const std::vector<int> &bronzen)
 {
-    bau.zeile(davor[0]).verl = 9007;
-    bau.zeile(davor[1]).verl = 9008;
+    bau.zeile(davor[0]).verl = platzcode(7);
+    bau.zeile(davor[1]).verl = platzcode(8);
     Listenzeile &a = bau.zeile(bronzen[0]);
-    a.sieg = 9003;
-    a.verl = 9005;
+    a.sieg = platzcode(3);
+    a.verl = platzcode(5);
     a.text = kPlatz3;
     Listenzeile &b = bau.zeile(bronzen[1]);
-    b.sieg = 9004;
-    b.verl = 9006;
+    b.sieg = platzcode(4);
+    b.verl = platzcode(6);
     b.text = kPlatz3;
 }
 
 void finale(Bau &bau, int pos)
 {
     Listenzeile &f = bau.zeile(pos);
-    f.sieg = 9001;
-    f.verl = 9002;
+    f.sieg = platzcode(1);
+    f.verl = platzcode(2);
 }
 
 Listenkopf kopf(const QString &typ, const QString &bez, int max, int sort, int trpo, int tabk, int pool)
@@ -211,14 +215,14 @@ Listenkopf kopf(const QString &typ, const QString &bez, int max, int sort, int t
 }
 
 // Double knock-out: every loser of the main round before the final goes to
-// the loser slot 2000 + bout; the loser bracket is written column by column.
+// the loser slot of its bout; the loser bracket is written column by column.
 Bau doppelko_haupt(const QString &typ, int groesse, int sort, const Hauptrunde &h)
 {
     Bau bau(kopf(typ, QStringLiteral("Doppel-KO-System (%1 Teiln.)").arg(groesse), groesse, sort, 0, 0, 0));
     const auto runden = hauptrunde(bau, h);
     for (size_t r = 0; r + 1 < runden.size(); ++r)
         for (int b : runden[r])
-            bau.zeile(b).verl = kVerl + b;
+            bau.zeile(b).verl = verliererplatz_von(b);
     finale(bau, runden.back().front());
     return bau;
 }
@@ -227,17 +231,29 @@ std::vector<int> verl(const std::vector<int> &bouts)
 {
     std::vector<int> v;
     for (int b : bouts)
-        v.push_back(kVerl + b);
+        v.push_back(verliererplatz_von(b));
     return v;
+}
+
+// Losers of a block of four first-round bouts enter the loser bracket
+// crosswise: bout 1 meets bout 3, bout 2 bout 4. The byes of a partly filled
+// list then spread over the loser bracket instead of meeting each other, and
+// fewer fighters meet a second time.
+std::vector<int> kreuzweise(const std::vector<int> &v)
+{
+    std::vector<int> k;
+    for (size_t i = 0; i + 3 < v.size(); i += 4)
+        k.insert(k.end(), {v[i], v[i + 2], v[i + 1], v[i + 3]});
+    return k;
 }
 
 Listenvorlage doppelko16()
 {
     Bau bau = doppelko_haupt(QStringLiteral("DOPPELKO16"), 16, 1, {16, 4, 18, 26, {}});
-    const auto r1 = bau.paare(13, verl(bereich(1, 8)), kTrost);
-    const auto r2 = bau.gegen(17, r1, {2011, 2012, 2009, 2010}, kTrost);
+    const auto r1 = bau.paare(13, verl(kreuzweise(bereich(1, 8))), kTrost);
+    const auto r2 = bau.gegen(17, r1, verl({11, 12, 9, 10}), kTrost);
     const auto r3 = bau.paare(23, r2, kTrost);
-    const auto r4 = bau.gegen(25, r3, {2021, 2022}, kTrost);
+    const auto r4 = bau.gegen(25, r3, verl({21, 22}), kTrost);
     bronze(bau, r3, r4);
     return bau.fertig();
 }
@@ -251,7 +267,7 @@ Listenvorlage doppelko32()
     const auto r3 = bau.paare(47, r2, kTrost);
     const auto r4 = bau.gegen(51, r3, verl(bereich(33, 36)), kTrost);
     const auto r5 = bau.paare(55, r4, kTrost);
-    const auto r6 = bau.gegen(57, r5, {2046, 2045}, kTrost);
+    const auto r6 = bau.gegen(57, r5, verl({46, 45}), kTrost);
     bronze(bau, r5, r6);
     return bau.fertig();
 }
@@ -266,15 +282,15 @@ Listenvorlage doppelko64()
     const auto c3 = bau.paare(93, c2, kTrost);
     const auto c4 = bau.gegen(101, c3, verl(bereich(69, 72)), kTrost);
     const auto c5 = bau.paare(111, c4, kTrost);
-    const auto c6 = bau.gegen(115, c5, {2089, 2090}, kTrost);
+    const auto c6 = bau.gegen(115, c5, verl({89, 90}), kTrost);
     const auto e1 = bau.paare(57, verl(plus(bereich(25, 32), bereich(17, 24))), kTrost);
     const auto e2 = bau.gegen(81, e1, verl(plus(bereich(37, 40), bereich(33, 36))), kTrost);
     const auto e3 = bau.paare(97, e2, kTrost);
     const auto e4 = bau.gegen(105, e3, verl(bereich(65, 68)), kTrost);
     const auto e5 = bau.paare(113, e4, kTrost);
-    const auto e6 = bau.gegen(117, e5, {2091, 2092}, kTrost);
+    const auto e6 = bau.gegen(117, e5, verl({91, 92}), kTrost);
     const auto f1 = bau.paare(119, plus(c6, e6), kTrost);
-    const auto f2 = bau.gegen(121, f1, {2110, 2109}, kTrost);
+    const auto f2 = bau.gegen(121, f1, verl({110, 109}), kTrost);
     bronze(bau, f1, f2);
     return bau.fertig();
 }
@@ -296,26 +312,25 @@ Listenvorlage kodt(int groesse, int sort, const Hauptrunde &h, int gruppe_ab)
     const std::vector<int> &viertel = runden[runden.size() - 3];
     const std::vector<int> &halb = runden[runden.size() - 2];
     for (size_t j = 0; j < viertel.size(); ++j)
-        bau.zeile(viertel[j]).verl = 8000 + 100 * static_cast<int>(j + 1);
-    bau.zeile(halb[0]).verl = 2502;
-    bau.zeile(halb[1]).verl = 2501;
+        bau.zeile(viertel[j]).verl = trostgruppen_code(static_cast<int>(j + 1));
+    bau.zeile(halb[0]).verl = kHalbfinaleUnten;
+    bau.zeile(halb[1]).verl = kHalbfinaleOben;
     finale(bau, finale_pos);
 
     std::vector<int> letzte;
-    for (int j = 1; j <= 4; ++j) {
-        const int g = 2000 + 100 * j;
+    for (int j = 1; j <= kTrostgruppen; ++j) {
         int vor = gruppe_ab + j;
-        bau.kampf(vor, g + 1, g + 2, kTrost);
+        bau.kampf(vor, trostplatz(j, 1), trostplatz(j, 2), kTrost);
         for (int t = 3; t <= trpo; ++t) {
-            const int pos = gruppe_ab + 4 * (t - 2) + j;
-            bau.kampf(pos, vor, g + t, kTrost);
+            const int pos = gruppe_ab + kTrostgruppen * (t - 2) + j;
+            bau.kampf(pos, vor, trostplatz(j, t), kTrost);
             vor = pos;
         }
         letzte.push_back(vor);
     }
     const int nach = finale_pos - 4; // two group finals, two bronze bouts, final
     const auto r1 = bau.paare(nach, letzte, kTrost);
-    const auto r2 = bau.gegen(nach + 2, r1, {2501, 2502}, kTrost);
+    const auto r2 = bau.gegen(nach + 2, r1, {kHalbfinaleOben, kHalbfinaleUnten}, kTrost);
     bronze(bau, r1, r2);
     return bau.fertig();
 }
@@ -329,7 +344,7 @@ Listenvorlage jgj(int n)
     const auto runden = jeder_gegen_jeden(n);
     for (size_t r = 0; r < runden.size(); ++r)
         for (const auto &[a, b] : runden[r])
-            bau.kampf(pos++, kSlot + a, kSlot + b, runde_text(0, static_cast<int>(r + 1)));
+            bau.kampf(pos++, teilnehmerplatz(a), teilnehmerplatz(b), runde_text(0, static_cast<int>(r + 1)));
     return bau.fertig();
 }
 
@@ -341,12 +356,12 @@ Listenvorlage pool8()
     int pos = 1;
     for (const auto &runde : jeder_gegen_jeden(4))
         for (const auto &[a, b] : runde) {
-            bau.kampf(pos++, kSlot + 2 * a - 1, kSlot + 2 * b - 1, QStringLiteral("Pool A"));
-            bau.kampf(pos++, kSlot + 2 * a, kSlot + 2 * b, QStringLiteral("Pool B"));
+            bau.kampf(pos++, teilnehmerplatz(2 * a - 1), teilnehmerplatz(2 * b - 1), QStringLiteral("Pool A"));
+            bau.kampf(pos++, teilnehmerplatz(2 * a), teilnehmerplatz(2 * b), QStringLiteral("Pool B"));
         }
-    bau.kampf(13, 5101, 5202, QStringLiteral("Halbfinale"), 0, 9003);
-    bau.kampf(14, 5102, 5201, QStringLiteral("Halbfinale"), 0, 9004);
-    bau.kampf(15, 13, 14, QStringLiteral("Finale"), 9001, 9002);
+    bau.kampf(13, poolplatz(1, 1), poolplatz(2, 2), QStringLiteral("Halbfinale"), 0, platzcode(3));
+    bau.kampf(14, poolplatz(1, 2), poolplatz(2, 1), QStringLiteral("Halbfinale"), 0, platzcode(4));
+    bau.kampf(15, 13, 14, QStringLiteral("Finale"), platzcode(1), platzcode(2));
     return bau.fertig();
 }
 

@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include "kampf.h"
+#include "positionen.h"
 #include "tabelle.h"
 #include "tabelle_daten.h"
 
@@ -52,16 +53,6 @@ int kampfzeit(int wk, const QString &akid)
     return sekunden > 0 ? sekunden : 240;
 }
 
-// Place text of rank n as the table writes it.
-QString rang_text(int n, const TabellenOptionen &o)
-{
-    if (o.platz32 && n == 4)
-        return QStringLiteral("3.2");
-    if (o.platz52 && n == 6)
-        return QStringLiteral("5.2");
-    return QString::number(n) + QLatin1Char('.');
-}
-
 // Saves the places of a complete table the engine left unsaved (equal wins):
 // ranked by the table's rule, equal scores in table order, as an operator
 // confirming the proposal would. True when anything was written.
@@ -70,7 +61,6 @@ bool tabelle_nachtragen(int wk, const QString &akid, const QString &gewk)
     const auto info = pruefen_auswahl(wk, akid, gewk, false);
     if (!info || !listedit_ok(wk, akid, gewk, info->tabk, false))
         return false;
-    const TabellenOptionen optionen = tabellen_optionen(*info);
     bool geschrieben = false;
     for (int pool = 1; pool <= (info->zwei_pools() ? 2 : 1); ++pool) {
         bool ok = false;
@@ -81,13 +71,12 @@ bool tabelle_nachtragen(int wk, const QString &akid, const QString &gewk)
                                              [](const TabellenZeile &z) { return !z.platz.trimmed().isEmpty(); });
         if (gespeichert)
             continue;
-        calc_plaetze(zeilen, optionen.platz32, optionen.platz52);
-        // calc_plaetze sorted the lines; only exactly equal scores shared a place.
-        for (std::size_t i = 0; i < zeilen.size(); ++i)
-            zeilen[i].platz = rang_text(static_cast<int>(i) + 1, optionen);
-        const bool ok_schreiben = info->zwei_pools() ? write_plaetze_pool(wk, akid, gewk, info->ltyp, pool, zeilen)
-                                                     : write_plaetze_starter(wk, akid, gewk, zeilen);
-        if (!ok_schreiben)
+        // calc_plaetze sorts the lines; the operator keeps that order.
+        calc_plaetze(zeilen, false, false);
+        std::vector<int> rangfolge;
+        for (const TabellenZeile &z : zeilen)
+            rangfolge.push_back(z.stnr);
+        if (tabelle_nach_rangfolge_speichern(wk, akid, gewk, *info, pool, rangfolge) != 0)
             return geschrieben;
         geschrieben = true;
     }
@@ -103,9 +92,9 @@ struct Anstehend {
 std::optional<Anstehend> naechster_kampf(int wk, const QString &akid, const QString &gewk, bool *fehler)
 {
     auto q = dm().abfrage(QStringLiteral("select WLLPOS, WLBLAU, WLWEIS from wk_liste where WLWKNR = ? and WLAKID = ? "
-                                         "and WLGEWK = ? and WLLPOS > 0 and WLLPOS < 1000 and WLSTAT = 1 "
+                                         "and WLGEWK = ? and WLLPOS >= ? and WLLPOS <= ? and WLSTAT = ? "
                                          "and WLBLAU > 0 and WLWEIS > 0 order by WLSORT, WLLPOS"),
-                          {wk, akid, gewk});
+                          {wk, akid, gewk, kErsterKampf, kLetzterKampf, status_zahl(Kampfstatus::anstehend)});
     *fehler = !q.has_value();
     if (!q || !q->next())
         return std::nullopt;
@@ -120,8 +109,8 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
     if (max_kaempfe == 0)
         return 0;
     if (dm().anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
-                                          "and WLLPOS > 0 and WLLPOS < 1000"),
-                           {wk, akid, gewk})
+                                          "and WLLPOS >= ? and WLLPOS <= ?"),
+                           {wk, akid, gewk, kErsterKampf, kLetzterKampf})
         == 0)
         return 0;
     // Withdrawals made since the last pass are decided first.
@@ -151,7 +140,7 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
         const QString zeit = QStringLiteral("%1:%2").arg(sekunden / 60).arg(sekunden % 60, 2, 10, QLatin1Char('0'));
         const int sieger = blau ? k->blau : k->weis;
         const int verlierer = blau ? k->weis : k->blau;
-        if (!schreibe_kampf(wk, akid, gewk, false, verlierer, sieger, k->pos, QString(), zeit, wertung))
+        if (!schreibe_kampf(wk, akid, gewk, k->pos, {sieger, verlierer, wertung, zeit, QString()}))
             break; // shown by the engine; never loop on a bout that cannot be stored
         ++anzahl;
         tabelle_versucht = false;

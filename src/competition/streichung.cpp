@@ -1,12 +1,12 @@
 #include "streichung.h"
 
 #include "competition/kampf.h"
+#include "competition/positionen.h"
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
 
 #include <QList>
-#include <QSet>
 
 namespace obi {
 
@@ -43,19 +43,29 @@ Gelesen starter_lesen(int wknr, const QString &stnrText, StreichungStarter &s)
     return s.name.isEmpty() ? Gelesen::fehlt : Gelesen::ok;
 }
 
-// Positions of the participant's open bouts in their class's list; nullopt on
-// a database error.
-std::optional<QSet<int>> offene_kaempfe(int wknr, const StreichungStarter &s)
+// Number of the participant's open bouts in their class's list; nullopt on a
+// database error.
+std::optional<int> offene_kaempfe(int wknr, const StreichungStarter &s)
 {
-    auto q = dm().abfrage(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
-                                         "and WLSTAT < 5 and (WLBLAU = ? or WLWEIS = ?)"),
-                          {wknr, s.akid, s.gewk, s.stnr, s.stnr});
-    if (!q)
+    const QVariant n = dm().einzelwert(QStringLiteral("select count(*) from wk_liste where WLWKNR = ? and WLAKID = ? "
+                                                      "and WLGEWK = ? and WLSTAT < ? and (WLBLAU = ? or WLWEIS = ?)"),
+                                       {wknr, s.akid, s.gewk, status_zahl(Kampfstatus::entschieden), s.stnr, s.stnr});
+    if (!n.isValid())
         return std::nullopt;
-    QSet<int> pos;
-    while (q->next())
-        pos.insert(q->value(0).toInt());
-    return pos;
+    return n.toInt();
+}
+
+// Whether the participant lost a bout of their class by withdrawal; nullopt
+// on a database error.
+std::optional<bool> durch_streichung_verloren(int wknr, const StreichungStarter &s)
+{
+    const QVariant n = dm().einzelwert(
+        QStringLiteral("select count(*) from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? and WLSTAT = ? "
+                       "and WLDEL = 1 and (WLBLAU = ? or WLWEIS = ?) and WLSTNR <> ?"),
+        {wknr, s.akid, s.gewk, status_zahl(Kampfstatus::entschieden), s.stnr, s.stnr, s.stnr});
+    if (!n.isValid())
+        return std::nullopt;
+    return n.toInt() > 0;
 }
 
 } // namespace
@@ -86,10 +96,17 @@ StreichungPruefung streichung_pruefen(int wknr, const StreichungStarter &s, cons
     p.code = d.tabsatz().tab_schluessel;
     p.bezeichnung = d.tabsatz().tab_bezeichnung;
     const auto offen = offene_kaempfe(wknr, s);
-    if (!offen)
+    if (!offen) {
         p.meldung = 19902;
-    else if (offen->isEmpty())
-        p.meldung = 31054;
+    } else if (*offen == 0) {
+        // A withdrawal made by mistake can be taken back: the participant is
+        // active again, and annulling the bouts it decided reopens them.
+        const auto verloren = p.code.toInt() == 0 ? durch_streichung_verloren(wknr, s) : std::optional<bool>(false);
+        if (!verloren)
+            p.meldung = 19902;
+        else if (!*verloren)
+            p.meldung = 31054;
+    }
     return p;
 }
 
@@ -156,7 +173,6 @@ void speichern_in_transaktion(int wknr, int stnr, const QString &eingabe, Streic
         e.meldung = p.meldung;
         return;
     }
-    const QSet<int> offen = offene_kaempfe(wknr, e.starter).value_or(QSet<int>());
     const int code = e.code.toInt();
     if (!d.Execute_SQL(QStringLiteral("update starter set STSTAT = ? where STWKNR = ? and STSTNR = ?"),
                        {code, wknr, stnr})) {
@@ -165,20 +181,11 @@ void speichern_in_transaktion(int wknr, int stnr, const QString &eingabe, Streic
     }
     if (code != 0) {
         // Joins this transaction: without its decided bouts the code is not stored either.
-        if (!auto_kampf(wknr, e.starter.akid, e.starter.gewk)) {
+        // Counts every bout it decides, the knock-on ones in later rounds too.
+        if (!auto_kampf(wknr, e.starter.akid, e.starter.gewk, &e.entschieden)) {
             e.meldung = 19902;
             return;
         }
-        auto q = d.abfrage(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
-                                          "and WLSTAT = 5"),
-                           {wknr, e.starter.akid, e.starter.gewk});
-        if (!q) {
-            e.meldung = 19902;
-            return;
-        }
-        while (q->next())
-            if (offen.contains(q->value(0).toInt()))
-                ++e.entschieden;
     }
     if (!t.commit()) {
         e.meldung = 19902;

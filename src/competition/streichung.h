@@ -43,7 +43,9 @@ struct StreichungPruefung {
 
 // The check before a withdrawal: the code must be a key of lookup table
 // "Streichungen" and the participant must still have an open bout (status
-// below 5) in the list of their weight class.
+// below 5) in the list of their weight class. Code 0 also passes for a
+// participant who lost a bout by withdrawal, so a mistaken withdrawal can be
+// taken back (the bouts it decided are then annulled one by one).
 StreichungPruefung streichung_pruefen(int wknr, const StreichungStarter &s, const QString &eingabe);
 
 struct StreichungErgebnis {
@@ -51,7 +53,7 @@ struct StreichungErgebnis {
     StreichungStarter starter; // as read again when saving
     QString code;
     QString bezeichnung;
-    int entschieden = 0; // open bouts of the participant that the save decided
+    int entschieden = 0; // bouts the save decided, knock-on bouts of later rounds included
 };
 
 // Saves the withdrawal code of a participant: reads the participant again,

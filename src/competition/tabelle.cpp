@@ -63,14 +63,18 @@ bool calc_plaetze(std::vector<TabellenZeile> &zeilen, bool platz32, bool platz52
             platz = static_cast<int>(i) + 1;
             letzter = wert[i];
         }
-        if (platz32 && platz == 4)
-            zeilen[i].platz = QStringLiteral("3.2");
-        else if (platz52 && platz == 6)
-            zeilen[i].platz = QStringLiteral("5.2");
-        else
-            zeilen[i].platz = QString::number(platz) + QLatin1Char('.');
+        zeilen[i].platz = rang_text(platz, platz32, platz52);
     }
     return !gleich;
+}
+
+QString rang_text(int n, bool platz32, bool platz52)
+{
+    if (platz32 && n == 4)
+        return QStringLiteral("3.2");
+    if (platz52 && n == 6)
+        return QStringLiteral("5.2");
+    return QString::number(n) + QLatin1Char('.');
 }
 
 int wertung_zahl(const QString &wertung)

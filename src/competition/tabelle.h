@@ -42,6 +42,10 @@ int platz_zahl(const QString &platz);
 // (9998 when none), max_entschieden the highest decided bout (0 when none).
 int tabelle_vollstaendig(int lktabk, int min_anstehend, int max_entschieden);
 
+// Place text the table gives rank n: "n.", with platz32 rank 4 as "3.2" and
+// with platz52 rank 6 as "5.2".
+QString rang_text(int n, bool platz32, bool platz52);
+
 // Place text for place n: 0 empty, 1 "1.", 2 "2.", even n >= 4 "(n-1).2",
 // odd n >= 3 "n.1".
 QString platz_text(int n);

@@ -1,6 +1,7 @@
 #include "tabelle_daten.h"
 
 #include "competition/kampf.h"
+#include "competition/positionen.h"
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
@@ -62,27 +63,26 @@ std::optional<TabellenInfo> pruefen_auswahl(int wk, const QString &akid, const Q
 
 bool listedit_ok(int wk, const QString &akid, const QString &gewk, int lktabk, bool meldungen)
 {
-    // A bout still open (fighters not known yet) counts as undecided just like a
-    // pending one, so a table is never complete while one of its bouts waits.
-    auto q = dm().abfrage(QStringLiteral("select min(case when WLSTAT < 5 then WLLPOS end), "
-                                         "max(case when WLSTAT >= 5 then WLLPOS end) from wk_liste where")
-                              + wl_filter + QStringLiteral(" and WLLPOS > 0 and WLLPOS < 1000"),
-                          klasse(wk, akid, gewk));
-    int anstehend = 9998;
-    int entschieden = 0;
-    if (!q || !q->next()) {
-        if (meldungen)
-            zeige_meldung(19902);
-        return false;
-    }
-    if (!q->value(0).isNull())
-        anstehend = q->value(0).toInt();
-    if (!q->value(1).isNull())
-        entschieden = q->value(1).toInt();
-    const int ergebnis = tabelle_vollstaendig(lktabk, anstehend, entschieden);
+    const int ergebnis = listedit_zustand(wk, akid, gewk, lktabk);
     if (ergebnis != 0 && meldungen)
         zeige_meldung(ergebnis);
     return ergebnis == 0;
+}
+
+int listedit_zustand(int wk, const QString &akid, const QString &gewk, int lktabk)
+{
+    // A bout still open (fighters not known yet) counts as undecided just like a
+    // pending one, so a table is never complete while one of its bouts waits.
+    auto q = dm().abfrage(QStringLiteral("select min(case when WLSTAT < ? then WLLPOS end), "
+                                         "max(case when WLSTAT >= ? then WLLPOS end) from wk_liste where")
+                              + wl_filter + QStringLiteral(" and WLLPOS >= ? and WLLPOS <= ?"),
+                          QVariantList {status_zahl(Kampfstatus::entschieden), status_zahl(Kampfstatus::entschieden)}
+                              + klasse(wk, akid, gewk) + QVariantList {kErsterKampf, kLetzterKampf});
+    if (!q || !q->next())
+        return 19902;
+    const int anstehend = q->value(0).isNull() ? 9998 : q->value(0).toInt();
+    const int entschieden = q->value(1).isNull() ? 0 : q->value(1).toInt();
+    return tabelle_vollstaendig(lktabk, anstehend, entschieden);
 }
 
 int pool_nummer(const QString &text)
@@ -98,8 +98,8 @@ bool richtiger_pool(const TabellenInfo &info, int pool, int slot)
 {
     if (!info.zwei_pools())
         return true;
-    const bool gerade = (slot - 1000) % 2 == 0;
-    return pool == 2 ? gerade : !gerade;
+    // Any pool number but 2 shows the odd slots.
+    return (pool == 2) == (pool_des_platzes(slot) == 2);
 }
 
 std::vector<TabellenZeile> tabelle_lesen(int wk, const QString &akid, const QString &gewk, const TabellenInfo &info,
@@ -115,8 +115,8 @@ std::vector<TabellenZeile> tabelle_lesen(int wk, const QString &akid, const QStr
                        "from wk_liste w inner join starter s on w.WLWKNR = s.STWKNR and w.WLSTNR = s.STSTNR "
                        "left join vereine v on s.STWKNR = v.VEWKNR and s.STLOS = v.VELOS "
                        "where w.WLWKNR = ? and w.WLAKID = ? and w.WLGEWK = ? "
-                       "and w.WLLPOS > 1000 and w.WLLPOS < 2000 order by w.WLLPOS"),
-        kl);
+                       "and w.WLLPOS > ? and w.WLLPOS < ? order by w.WLLPOS"),
+        kl + QVariantList {kTeilnehmerBasis, 2 * kTeilnehmerBasis});
     if (!q) {
         if (ok)
             *ok = false;
@@ -141,8 +141,8 @@ std::vector<TabellenZeile> tabelle_lesen(int wk, const QString &akid, const QStr
         // Pool place of a participant: the one pool place row holding him.
         std::map<int, std::vector<int>> plaetze;
         auto p = dm().abfrage(QStringLiteral("select WLSTNR, WLLPOS from wk_liste where") + wl_filter
-                                  + QStringLiteral(" and WLLPOS > 5000 and WLLPOS < 6000"),
-                              kl);
+                                  + QStringLiteral(" and WLLPOS > ? and WLLPOS < ?"),
+                              kl + QVariantList {kPoolplatzBasis, kPoolplatzEnde});
         if (!p) {
             if (ok)
                 *ok = false;
@@ -153,7 +153,7 @@ std::vector<TabellenZeile> tabelle_lesen(int wk, const QString &akid, const QStr
         for (TabellenZeile &z : zeilen) {
             const auto it = plaetze.find(z.stnr);
             if (it != plaetze.end() && it->second.size() == 1)
-                z.platz = QString::number(it->second.front() % 100) + u'.';
+                z.platz = QString::number(platz_im_pool(it->second.front())) + u'.';
         }
     } else {
         for (std::size_t i = 0; i < zeilen.size(); ++i)
@@ -208,7 +208,7 @@ bool write_plaetze_pool(int wk, const QString &akid, const QString &gewk, const 
         zeige_meldung(31050);
         return false;
     }
-    const int basis = 5000 + 100 * pool;
+    const int basis = poolplatz(pool, 0);
     // Checked before anything is deleted: a place number that does not fit the
     // pool's rows, or two participants on one row, would lose saved places.
     std::set<int> belegt;
@@ -216,7 +216,7 @@ bool write_plaetze_pool(int wk, const QString &akid, const QString &gewk, const 
         const int k = platz_zahl(z.platz);
         if (k == 0)
             continue;
-        if (k > 99 || !belegt.insert(k).second) {
+        if (k > kMaxPoolplatz || !belegt.insert(k).second) {
             zeige_meldung(31050);
             return false;
         }
@@ -226,7 +226,7 @@ bool write_plaetze_pool(int wk, const QString &akid, const QString &gewk, const 
     Transaktion t(db);
     bool ok = t.aktiv();
     QVariantList w = klasse(wk, akid, gewk);
-    w << basis << basis + 99;
+    w << basis << basis + kMaxPoolplatz;
     ok = ok
         && db.Execute_SQL(QStringLiteral("delete from wk_liste where") + wl_filter
                               + QStringLiteral(" and WLLPOS >= ? and WLLPOS <= ?"),
@@ -238,8 +238,8 @@ bool write_plaetze_pool(int wk, const QString &akid, const QString &gewk, const 
         const int pos = basis + k;
         ok = ok
             && db.Execute_SQL(QStringLiteral("insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLTYP, WLLPOS, WLSTNR, "
-                                             "WLSTAT, WLSORT) values (?, ?, ?, ?, ?, ?, 9, ?)"),
-                              {wk, akid, gewk, typ, pos, z.stnr, pos});
+                                             "WLSTAT, WLSORT) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {wk, akid, gewk, typ, pos, z.stnr, status_zahl(Kampfstatus::platzzeile), pos});
     }
     // The final round names these rows; the pass fills its bouts. It joins
     // this transaction, so a failure there keeps the old places too.
@@ -250,6 +250,39 @@ bool write_plaetze_pool(int wk, const QString &akid, const QString &gewk, const 
         return false;
     }
     return true;
+}
+
+int tabelle_nach_rangfolge_speichern(int wk, const QString &akid, const QString &gewk, const TabellenInfo &info,
+                                     int pool, const std::vector<int> &rangfolge)
+{
+    auto melden = [](int n) {
+        zeige_meldung(n);
+        return n;
+    };
+    if (info.zwei_pools() && (pool < 1 || pool > 2))
+        return melden(31050);
+    if (const int zustand = listedit_zustand(wk, akid, gewk, info.tabk))
+        return melden(zustand);
+    bool ok = true;
+    std::vector<TabellenZeile> zeilen = tabelle_lesen(wk, akid, gewk, info, pool, &ok);
+    if (!ok)
+        return melden(19902);
+    std::map<int, std::size_t> rang; // start number -> index in the ranking
+    for (std::size_t i = 0; i < rangfolge.size(); ++i)
+        if (!rang.emplace(rangfolge[i], i).second)
+            return melden(21005);
+    if (rang.size() != zeilen.size())
+        return melden(21005);
+    const TabellenOptionen o = tabellen_optionen(info);
+    for (TabellenZeile &z : zeilen) {
+        const auto it = rang.find(z.stnr);
+        if (it == rang.end())
+            return melden(21005);
+        z.platz = rang_text(static_cast<int>(it->second) + 1, o.platz32, o.platz52);
+    }
+    const bool gespeichert = info.zwei_pools() ? write_plaetze_pool(wk, akid, gewk, info.ltyp, pool, zeilen)
+                                               : write_plaetze_starter(wk, akid, gewk, zeilen);
+    return gespeichert ? 0 : 31050;
 }
 
 std::vector<KampfZeile> kaempfe_von(int wk, const QString &akid, const QString &gewk, int stnr, int lktabk)

@@ -30,6 +30,8 @@ std::optional<TabellenInfo> pruefen_auswahl(int wk, const QString &akid, const Q
 // True when every table bout (1..lktabk) is decided and no later bout is.
 // With meldungen 3009 (table bouts open) or 3010 (a later bout decided).
 bool listedit_ok(int wk, const QString &akid, const QString &gewk, int lktabk, bool meldungen);
+// The same as a message number: 0, 3009, 3010, or 19902 on a read error.
+int listedit_zustand(int wk, const QString &akid, const QString &gewk, int lktabk);
 
 // Pool number of the pool box text: "Pool A" 1, "Pool B" 2, anything else 99
 // (no pool; its table shows the odd slots and cannot be saved).
@@ -57,6 +59,16 @@ bool write_plaetze_starter(int wk, const QString &akid, const QString &gewk, con
 // outside 1..99, two lines with the same place number or a failed write.
 bool write_plaetze_pool(int wk, const QString &akid, const QString &gewk, const QString &typ, int pool,
                         const std::vector<TabellenZeile> &zeilen);
+
+// Saves the places of the table shown (pool 1 or 2 with two pools) from a
+// ranking given as start numbers, the first one place 1, as the window saves
+// the operator's places: the rank texts of rang_text, final places for one
+// table, pool place rows for a pool. For tables the operator must rank
+// (equal wins) from a script. 0 when saved, else the message shown: 3009 or
+// 3010 (table not open for changes), 31050 (invalid pool, failed write),
+// 21005 (the start numbers are not exactly the table's participants).
+int tabelle_nach_rangfolge_speichern(int wk, const QString &akid, const QString &gewk, const TabellenInfo &info,
+                                     int pool, const std::vector<int> &rangfolge);
 
 // One line of the bout grid of a participant.
 struct KampfZeile {

@@ -2,6 +2,8 @@
 
 #include "support/testdb.h"
 
+#include <map>
+
 using namespace obi;
 using obi::test::CliTest;
 using Lauf = obi::test::CliLauf;
@@ -167,6 +169,61 @@ TEST_P(CliKaempfe, ErgebnisFehlerAendernNichts)
     EXPECT_EQ(nochmal.rc, 1);
     EXPECT_TRUE(nochmal.err.contains(s("steht nicht an"))) << nochmal.err.toStdString();
     EXPECT_EQ(kaempfe().join(u'\n').count(s(";entschieden;")), 1);
+}
+
+// Scores the table cannot rank are refused for the CLI as for every caller.
+TEST_P(CliKaempfe, WertungUeberDerTabellengrenze)
+{
+    listen();
+    const int pos = kaempfe().first().split(u';')[0].toInt();
+    const Lauf l = ergebnis(pos, "blau", "5000");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(s("(3018)"))) << l.err.toStdString();
+    EXPECT_EQ(status(pos), 1);
+}
+
+// Equal wins leave the round robin to the operator; "table" ranks it.
+TEST_P(CliKaempfe, TabelleMitGleichenSiegen)
+{
+    listen();
+    // Slots 1..4 of the round robin of four: bout 1 is 1-2, bout 2 is 3-4.
+    std::map<int, QStringList> bout;
+    for (const QString &zeile : kaempfe()) {
+        const QStringList f = zeile.split(u';');
+        bout[f[0].toInt()] = f;
+    }
+    const QString p1 = bout[1][1], p2 = bout[1][2], p3 = bout[2][1], p4 = bout[2][2];
+    const QStringList tabelle = QStringList {s("table")} + klasse();
+    const Lauf zu_frueh = cli(tabelle + QStringList {s("--places"), p1 + u',' + p2 + u',' + p3 + u',' + p4});
+    EXPECT_EQ(zu_frueh.rc, 1);
+    EXPECT_TRUE(zu_frueh.err.contains(s("(3009)"))) << zu_frueh.err.toStdString();
+
+    // 1 and 2 win twice, 3 and 4 once: the engine saves no places.
+    for (int pos = 1; pos <= 6; ++pos) {
+        const Lauf l = ergebnis(pos, pos == 5 ? "weiss" : "blau");
+        ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    }
+    const QStringList plaetze = {s("places"), s("--tournament"), s("1"), s("--weight-class"), s("-60")};
+    EXPECT_TRUE(cli(plaetze).out.isEmpty());
+
+    const QStringList falsch[] = {{p1, p2, p3}, {p1, p2, p3, p3}, {p1, p2, p3, s("13")}};
+    for (const QStringList &f : falsch) {
+        const Lauf l = cli(tabelle + QStringList {s("--places"), f.join(u',')});
+        EXPECT_EQ(l.rc, 1) << f.join(u',').toStdString();
+        EXPECT_TRUE(l.err.contains(s("(21005)"))) << l.err.toStdString();
+    }
+    EXPECT_EQ(cli(tabelle + QStringList {s("--pool"), s("A"), s("--places"), p1}).rc, 2);
+
+    const Lauf l = cli(tabelle + QStringList {s("--places"), p2 + u',' + p1 + u',' + p4 + u',' + p3});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    const QStringList zeilen = l.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 4);
+    EXPECT_TRUE(zeilen[0].startsWith(s("1.;") + p2 + u';')) << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[1].startsWith(s("2.;") + p1 + u';')) << zeilen[1].toStdString();
+    EXPECT_TRUE(zeilen[3].startsWith(s("4.;") + p3 + u';')) << zeilen[3].toStdString();
+    const QStringList gespeichert = cli(plaetze).out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(gespeichert.size(), 4);
+    EXPECT_TRUE(gespeichert[0].startsWith(s("U18;-60;1.;") + p2 + u';')) << gespeichert[0].toStdString();
 }
 
 TEST_P(CliKaempfe, AnnullierenNurMitYes)

@@ -66,6 +66,29 @@ TEST_P(CliStreichung, ZurueckAufNull)
     EXPECT_EQ(entschieden(), 0);
 }
 
+TEST_P(CliStreichung, IrrtumZuruecknehmenUndAnnullieren)
+{
+    ASSERT_EQ(streichen(QStringLiteral("1"), QStringLiteral("11")).rc, 0);
+    const Lauf l = streichen(QStringLiteral("1"), QStringLiteral("0"));
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_EQ(l.out, QStringLiteral("1;MEIER;Hans;U18;-60;0;Aktiv;0\n"));
+    EXPECT_EQ(status(1), 0);
+    auto q = datenmodul().abfrage(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = 1 and WLLPOS < 1000 "
+                                                 "and WLDEL = 1"));
+    QStringList positionen;
+    while (q && q->next())
+        positionen << q->value(0).toString();
+    ASSERT_EQ(positionen.size(), 2);
+    for (const QString &pos : positionen) {
+        const Lauf a = cli({QStringLiteral("--yes"), QStringLiteral("annul"), QStringLiteral("--tournament"),
+                            QStringLiteral("1"), QStringLiteral("--age-class"), QStringLiteral("U18"),
+                            QStringLiteral("--weight-class"), QStringLiteral("-60"), QStringLiteral("--bout"), pos});
+        ASSERT_EQ(a.rc, 0) << a.err.toStdString();
+        EXPECT_TRUE(a.out.contains(QStringLiteral(";anstehend;"))) << a.out.toStdString();
+    }
+    EXPECT_EQ(entschieden(), 0);
+}
+
 TEST_P(CliStreichung, AbgelehntOhneAenderung)
 {
     struct Fall {

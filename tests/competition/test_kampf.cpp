@@ -107,8 +107,9 @@ protected:
     bool gewinnt(int pos, bool blau, const QString &wrtg = QStringLiteral("10"), const QString &gewk = gk)
     {
         const Bout b = zeilen(gewk)[pos];
-        return schreibe_kampf(wk, ak, gewk, false, blau ? b.weis : b.blau, blau ? b.blau : b.weis, pos,
-                              QStringLiteral("Bem"), QStringLiteral("2:34"), wrtg);
+        return schreibe_kampf(
+            wk, ak, gewk, pos,
+            {blau ? b.blau : b.weis, blau ? b.weis : b.blau, wrtg, QStringLiteral("2:34"), QStringLiteral("Bem")});
     }
     // Decides every pending bout with the blue fighter winning until none is left.
     int alle_blau(const QString &gewk = gk)
@@ -235,8 +236,7 @@ TEST_P(Kampf, VeralteterStandWirdAbgelehnt)
     liste(QStringLiteral("JGJ02"));
     const Bout b = bout(1);
     // Fighters that are not the bout's: someone else changed the list.
-    EXPECT_FALSE(
-        schreibe_kampf(wk, ak, gk, false, 7, b.blau, 1, QString(), QStringLiteral("1:00"), QStringLiteral("10")));
+    EXPECT_FALSE(schreibe_kampf(wk, ak, gk, 1, {b.blau, 7, QStringLiteral("10"), QStringLiteral("1:00"), QString()}));
     erwarteMeldung(3005);
     EXPECT_EQ(bout(1).stat, 1);
     ASSERT_TRUE(gewinnt(1, true));
@@ -498,8 +498,9 @@ TEST_P(Kampf, ZweiKopienSpeichernGleichzeitig)
             bool eigene = false;
             for (const auto &[pos, b] : offen)
                 if (pos % 2 == kopie) {
-                    schreibe_kampf(wk, ak, gk, false, b.weis, b.blau, pos, QStringLiteral("Bem"),
-                                   QStringLiteral("2:34"), QStringLiteral("10"));
+                    schreibe_kampf(
+                        wk, ak, gk, pos,
+                        {b.blau, b.weis, QStringLiteral("10"), QStringLiteral("2:34"), QStringLiteral("Bem")});
                     eigene = true;
                 }
             if (!eigene)
@@ -532,6 +533,125 @@ TEST_P(Kampf, ZweiKopienSpeichernGleichzeitig)
         ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("update starter set STPLTZ = ''")));
         liste(typ);
     }
+}
+
+// A result that arrives after someone else decided the bout is refused,
+// whatever its winner; only the very same result sent again counts as
+// stored. The repechage group of the bout is filled once and stays.
+TEST_P(Kampf, SpaetesErgebnisMitGleichemSiegerAbgelehnt)
+{
+    starter_n(32);
+    liste(QStringLiteral("KODT32"));
+    const Listenvorlage &v = vorlage(QStringLiteral("KODT32"));
+    int viertel = 0; // the first bout that fills a repechage group
+    for (const Listenzeile &z : v.zeilen)
+        if (z.verl / 1000 == 8) {
+            viertel = z.pos;
+            break;
+        }
+    ASSERT_GT(viertel, 0);
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (const auto &[pos, b] : zeilen())
+            if (pos < viertel && b.stat == 1) {
+                ASSERT_TRUE(gewinnt(pos, true));
+                weiter = true;
+                break;
+            }
+    }
+    // Copy A reads the bout as pending.
+    const Bout gelesen = bout(viertel);
+    ASSERT_EQ(gelesen.stat, 1);
+
+    // Copy B, on its own connection, stores the bout and the later rounds.
+    Tdm b;
+    QString fehler;
+    ASSERT_TRUE(b.verbinden(einstellungen(), &fehler)) << fehler.toStdString();
+    Tdm::setze_thread_instanz(&b);
+    const Kampfergebnis von_b {gelesen.blau, gelesen.weis, QStringLiteral("10"), QStringLiteral("2:00"),
+                               QStringLiteral("B")};
+    EXPECT_TRUE(schreibe_kampf(wk, ak, gk, viertel, von_b));
+    alle_blau();
+    Tdm::setze_thread_instanz(nullptr);
+    const auto stand = zeilen();
+    const auto plaetze_stand = plaetze();
+    ASSERT_EQ(stand.at(viertel).stnr, gelesen.blau);
+    // The semi-final after it is decided too.
+    for (const Listenzeile &z : v.zeilen)
+        if (z.blau == viertel || z.weis == viertel) {
+            ASSERT_EQ(stand.at(z.pos).stat, 5) << z.pos;
+        }
+
+    // A's late result with the same winner changes nothing.
+    const Kampfergebnis von_a {gelesen.blau, gelesen.weis, QStringLiteral("07"), QStringLiteral("3:10"),
+                               QStringLiteral("A")};
+    EXPECT_FALSE(schreibe_kampf(wk, ak, gk, viertel, von_a));
+    erwarteMeldung(3005);
+    EXPECT_EQ(zeilen(), stand);
+    EXPECT_EQ(plaetze(), plaetze_stand);
+    // Nor does the other winner.
+    EXPECT_FALSE(
+        schreibe_kampf(wk, ak, gk, viertel, {gelesen.weis, gelesen.blau, von_b.wertung, von_b.zeit, von_b.bemerkung}));
+    erwarteMeldung(3005);
+    // B's result sent again is taken as stored.
+    EXPECT_TRUE(schreibe_kampf(wk, ak, gk, viertel, von_b));
+    EXPECT_EQ(zeilen(), stand);
+
+    // A correction needs the values it replaces.
+    const Kampfergebnis neu {gelesen.blau, gelesen.weis, QStringLiteral("05"), QStringLiteral("2:05"),
+                             QStringLiteral("berichtigt")};
+    EXPECT_FALSE(korrigiere_kampf(wk, ak, gk, viertel, von_a, neu));
+    erwarteMeldung(3005);
+    EXPECT_EQ(zeilen(), stand);
+    EXPECT_FALSE(korrigiere_kampf(wk, ak, gk, viertel, von_b,
+                                  {gelesen.weis, gelesen.blau, neu.wertung, neu.zeit, neu.bemerkung}));
+    erwarteMeldung(3005);
+    ASSERT_TRUE(korrigiere_kampf(wk, ak, gk, viertel, von_b, neu));
+    auto erwartet = stand;
+    erwartet[viertel].wrtg = neu.wertung;
+    erwartet[viertel].zeit = neu.zeit;
+    erwartet[viertel].text = neu.bemerkung;
+    EXPECT_EQ(zeilen(), erwartet);
+}
+
+// The table ranks wins before points and counts points below 1000: a score
+// that could carry a participant past a win is refused, in the core.
+TEST_P(Kampf, WertungInnerhalbDerTabellengrenze)
+{
+    starter_n(6);
+    liste(QStringLiteral("JGJ06"));
+    int pos = 0;
+    for (const auto &[p, b] : zeilen())
+        if (p < 1000 && b.stat == 1) {
+            pos = p;
+            break;
+        }
+    ASSERT_GT(pos, 0);
+    // Five table bouts each: 999 / 5 points at most per bout.
+    EXPECT_FALSE(gewinnt(pos, true, QStringLiteral("5000")));
+    erwarteMeldung(3018);
+    EXPECT_FALSE(gewinnt(pos, true, QStringLiteral("200")));
+    erwarteMeldung(3018);
+    EXPECT_EQ(bout(pos).stat, 1);
+    EXPECT_TRUE(gewinnt(pos, true, QStringLiteral("199")));
+
+    const Bout b = bout(pos);
+    const Kampfergebnis alt {b.stnr, b.stnr == b.blau ? b.weis : b.blau, b.wrtg, b.zeit, b.text};
+    Kampfergebnis neu = alt;
+    neu.wertung = QStringLiteral("1000");
+    EXPECT_FALSE(korrigiere_kampf(wk, ak, gk, pos, alt, neu));
+    erwarteMeldung(3018);
+
+    // Outside tables the limit is the three digits of a points total.
+    starter_n(2, QStringLiteral("-66"), 101);
+    liste(QStringLiteral("KODT32"), QStringLiteral("-66"));
+    for (const auto &[p, z] : zeilen(QStringLiteral("-66")))
+        if (p < 1000 && z.stat == 1) {
+            EXPECT_FALSE(gewinnt(p, true, QStringLiteral("1000"), QStringLiteral("-66")));
+            erwarteMeldung(3018);
+            EXPECT_TRUE(gewinnt(p, true, QStringLiteral("999"), QStringLiteral("-66")));
+            break;
+        }
 }
 
 TEST(KampfStatus, Texte)

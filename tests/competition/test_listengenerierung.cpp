@@ -171,6 +171,9 @@ TEST_P(ListengenerierungFehler, KeineListeBeiUngueltigenDaten)
         {"zu viele fuer den Typ", 4, 0, 0, "JGJ03", 31043},
         {"unbekannter Typ", 2, 0, 0, "XYZ", 31042},
         {"ohne Teilnehmer", 0, 0, 0, "", 31007},
+        // Both pools need two for the final round's pool places.
+        {"Pool mit drei", 3, 0, 0, "POOL8", 31067},
+        {"Pool B mit einem durch Setzpositionen", 4, 5, 7, "POOL8", 31067},
     };
     for (const Fehlerfall &f : faelle) {
         SCOPED_TRACE(f.name);

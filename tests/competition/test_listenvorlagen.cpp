@@ -410,8 +410,8 @@ struct Zeile {
 const Zeile kZeilen[] = {
     // double knock-out 16
     {"DOPPELKO16", 9, 1, 2, 0, 2009},
-    {"DOPPELKO16", 13, 2001, 2002, 0, 0},
-    {"DOPPELKO16", 16, 2007, 2008, 0, 0},
+    {"DOPPELKO16", 13, 2001, 2003, 0, 0},
+    {"DOPPELKO16", 16, 2006, 2008, 0, 0},
     {"DOPPELKO16", 17, 13, 2011, 0, 0},
     {"DOPPELKO16", 18, 14, 2012, 0, 0},
     {"DOPPELKO16", 19, 15, 2009, 0, 0},

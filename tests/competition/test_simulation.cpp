@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -133,6 +134,7 @@ protected:
     {
         const std::vector<Fall> f = faelle(familie);
         ASSERT_FALSE(f.empty());
+        m_wiederholungen = 0;
         for (std::size_t i = 0; i < f.size(); ++i) {
             // The server runs a sample; the full set runs on SQLite.
             if (istPostgres() && i % 4 != 0)
@@ -142,6 +144,9 @@ protected:
             if (HasFatalFailure())
                 return;
         }
+        // Rematches over all cases, for comparing bracket layouts.
+        RecordProperty("wiederholungen", m_wiederholungen);
+        std::cout << "Wiederholte Paarungen " << familie.toStdString() << ": " << m_wiederholungen << std::endl;
     }
 
     void fall(const Fall &f, const QString &gk)
@@ -202,6 +207,19 @@ protected:
         stimmig(f, gk);
         simuliere_klasse(wk, ak, gk, zufall);
         pruefen(f, gk);
+        m_wiederholungen += wiederholungen(gk);
+    }
+
+    // Bouts between two fighters who met before in the same list.
+    int wiederholungen(const QString &gk)
+    {
+        std::map<std::pair<int, int>, int> paare;
+        int n = 0;
+        for (const auto &[pos, z] : zeilen(gk))
+            if (pos < 1000 && z.stat == 5 && z.blau > 0 && z.weis > 0
+                && paare[{std::min(z.blau, z.weis), std::max(z.blau, z.weis)}]++ > 0)
+                ++n;
+        return n;
     }
 
     void starter(int stnr, const QString &gk, const QString &name, int los, int sort)
@@ -425,6 +443,7 @@ protected:
     }
 
     int m_stnr = 0;
+    int m_wiederholungen = 0;
 };
 
 TEST_P(Simulation, JederGegenJeden)
@@ -491,8 +510,8 @@ TEST_P(Simulation, GleicheSiegeWerdenGespeichert)
             continue;
         const int sieger = (z.blau == 1 && z.weis == 2) ? 1 : (z.blau == 2 && z.weis == 3) ? 2 : 3;
         const int verlierer = sieger == z.blau ? z.weis : z.blau;
-        ASSERT_TRUE(schreibe_kampf(wk, ak, gk, false, verlierer, sieger, pos, QString(), QStringLiteral("1:00"),
-                                   QStringLiteral("10")));
+        ASSERT_TRUE(schreibe_kampf(wk, ak, gk, pos,
+                                   {sieger, verlierer, QStringLiteral("10"), QStringLiteral("1:00"), QString()}));
     }
     erwarteMeldung(3011);
     EXPECT_TRUE(plaetze(gk).at(1).isEmpty());

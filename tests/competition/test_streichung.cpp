@@ -1,6 +1,7 @@
 #include "support/dbtest.h"
 
 #include "competition/kampf.h"
+#include "competition/listengenerierung.h"
 #include "competition/streichung.h"
 #include "streichung_testdaten.h"
 
@@ -230,8 +231,8 @@ TEST_P(Streichung, TabellenmeldungErstNachDerTransaktion)
         if (k.blau != 1 && k.weis != 1)
             pos = k.pos;
     ASSERT_GT(pos, 0);
-    ASSERT_TRUE(schreibe_kampf(1, streichung_ak, streichung_gk, false, 3, 2, pos, QString(), QStringLiteral("2:10"),
-                               QStringLiteral("07")));
+    ASSERT_TRUE(schreibe_kampf(1, streichung_ak, streichung_gk, pos,
+                               {2, 3, QStringLiteral("07"), QStringLiteral("2:10"), QString()}));
 
     TiefenMelder m(datenmodul());
     setze_melder(&m);
@@ -243,6 +244,75 @@ TEST_P(Streichung, TabellenmeldungErstNachDerTransaktion)
     EXPECT_TRUE(m.gezeigt.at(0).first.endsWith(QStringLiteral("(310)"))) << m.gezeigt.at(0).first.toStdString();
     EXPECT_EQ(m.gezeigt.at(0).second, 0);
     EXPECT_EQ(status(1).toInt(), 12);
+}
+
+// A mistaken withdrawal is taken back: code 0 is accepted although the
+// participant has no open bout left, and annulling the bouts it decided
+// makes them pending again instead of deciding them at once.
+TEST_P(Streichung, IrrtuemlicheStreichungZuruecknehmen)
+{
+    ASSERT_EQ(streichung_speichern(1, 1, QStringLiteral("11")).meldung, 0);
+    // A walk-over annulled while the withdrawal stands is decided again.
+    int pos = 0;
+    for (const Kampf &k : kaempfe())
+        if (k.blau == 1 || k.weis == 1)
+            pos = k.pos;
+    ASSERT_TRUE(storno_kampf(1, streichung_ak, streichung_gk, pos));
+    for (const Kampf &k : kaempfe())
+        if (k.pos == pos) {
+            EXPECT_EQ(k.status, 5);
+            EXPECT_EQ(k.del, 1);
+        }
+
+    EXPECT_EQ(streichung_pruefen(1, starter(1), QStringLiteral("0")).meldung, 0);
+    EXPECT_EQ(streichung_pruefen(1, starter(1), QStringLiteral("12")).meldung, 31054);
+    const StreichungErgebnis e = streichung_speichern(1, 1, QStringLiteral("0"));
+    EXPECT_EQ(e.meldung, 0);
+    EXPECT_EQ(e.entschieden, 0);
+    EXPECT_EQ(status(1).toInt(), 0);
+    for (const Kampf &k : kaempfe())
+        if (k.blau == 1 || k.weis == 1) {
+            EXPECT_EQ(k.status, 5) << k.pos; // code 0 decides and reopens nothing by itself
+            ASSERT_TRUE(storno_kampf(1, streichung_ak, streichung_gk, k.pos, k.sieger));
+        }
+    for (const Kampf &k : kaempfe()) {
+        EXPECT_EQ(k.status, 1) << k.pos;
+        EXPECT_EQ(k.sieger, -1) << k.pos;
+    }
+    // Participant 2 lost nothing by withdrawal: no open bout, no code 0.
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("update wk_liste set WLSTAT = 5, WLSTNR = 3, WLDEL = 0 where "
+                                                "WLWKNR = 1 and WLLPOS < 1000 and (WLBLAU = 2 or WLWEIS = 2)")));
+    EXPECT_EQ(streichung_pruefen(1, starter(2), QStringLiteral("0")).meldung, 31054);
+}
+
+// The count of decided bouts includes the bouts the withdrawal decides in
+// later rounds: in a double knock-out the withdrawn loser of bout 2 moves to
+// the loser bracket, wins there against a bye and is decided on.
+TEST_P(Streichung, EntschiedeneKaempfeMitFolgen)
+{
+    for (int i = 11; i <= 19; ++i)
+        ASSERT_TRUE(datenmodul().Execute_SQL(
+            QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
+                           "STSORT, STPLTZ, STSTAT) values (1, ?, 'U18', '-81', ?, 'V', 1, 0, ?, '', 0)"),
+            {i, QStringLiteral("Name%1").arg(i), i}));
+    QString typ = QStringLiteral("DOPPELKO16");
+    ASSERT_TRUE(schreiben_liste(1, QStringLiteral("U18"), QStringLiteral("-81"), typ, false));
+    auto entschieden = [&] {
+        return datenmodul().anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = 1 and "
+                                                         "WLGEWK = '-81' and WLLPOS < 1000 and WLSTAT = 5"));
+    };
+    // Nine participants: bout 2 (slots 8 and 9) is the only real first-round bout.
+    const int stnr = datenmodul()
+                         .einzelwert(QStringLiteral("select WLBLAU from wk_liste where WLWKNR = 1 and WLGEWK = '-81' "
+                                                    "and WLLPOS = 2"))
+                         .toInt();
+    ASSERT_GT(stnr, 0);
+    const int vorher = entschieden();
+    const StreichungErgebnis e = streichung_speichern(1, stnr, QStringLiteral("11"));
+    ASSERT_EQ(e.meldung, 0);
+    EXPECT_EQ(e.entschieden, entschieden() - vorher);
+    EXPECT_EQ(e.entschieden, 2);
 }
 
 } // namespace

@@ -222,12 +222,12 @@ TEST_P(Wkboegen, JederGegenJedenErgebnisUndStreichung)
     const auto kaempfe = d->kaempfe();
     ASSERT_GE(kaempfe.size(), 3u);
     const BogenPosition a = *kaempfe[0], b = *kaempfe[1], c = *kaempfe[2];
-    ASSERT_TRUE(schreibe_kampf(wk, ak, QStringLiteral("-40"), false, a.blau, a.weis, a.pos, QString(),
-                               QStringLiteral("1:23"), QStringLiteral("07")));
-    ASSERT_TRUE(schreibe_kampf(wk, ak, QStringLiteral("-40"), false, b.weis, b.blau, b.pos, QString(),
-                               QStringLiteral("2:00"), QStringLiteral("10")));
-    ASSERT_TRUE(schreibe_kampf(wk, ak, QStringLiteral("-40"), true, c.weis, c.blau, c.pos, QString(), QString(),
-                               QStringLiteral("10")));
+    ASSERT_TRUE(schreibe_kampf(wk, ak, QStringLiteral("-40"), a.pos,
+                               {a.weis, a.blau, QStringLiteral("07"), QStringLiteral("1:23"), QString()}));
+    ASSERT_TRUE(schreibe_kampf(wk, ak, QStringLiteral("-40"), b.pos,
+                               {b.blau, b.weis, QStringLiteral("10"), QStringLiteral("2:00"), QString()}));
+    ASSERT_TRUE(schreibe_kampf(wk, ak, QStringLiteral("-40"), c.pos,
+                               {c.blau, c.weis, QStringLiteral("10"), QString(), QString(), true}));
     const QStringList seiten = drucke(QStringLiteral("-40"));
     ASSERT_EQ(seiten.size(), 1);
     const QString &s = seiten.front();

@@ -308,9 +308,7 @@ private Q_SLOTS:
     // its sheet shows in the print preview.
     void druckenZeigtDieVorschau()
     {
-        zustand().auswahl_wert = QStringLiteral("U15");
-        zustand().auswahl_wert2 = QStringLiteral("-40");
-        TfrmWKListen w;
+        TfrmWKListen w(nullptr, QStringLiteral("U15"), QStringLiteral("-40"));
         w.show();
         kind<QCheckBox>(w, "chkHauptrunde")->setChecked(true);
         kind<QRadioButton>(w, "rbVorschau")->setChecked(true);

@@ -1,0 +1,191 @@
+// Verbs of the scoreboard: a fight replayed through the board's rules with a
+// clock stepped by the input.
+#include "cli_verben.h"
+
+#include "cli_optionen.h"
+#include "scoreboard/anzeigetafel.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+
+namespace obi {
+
+namespace {
+
+const QString aufruf_replay
+    = QStringLiteral("scoreboard replay [--rules standard|IJF2025] [--time SEKUNDEN] [--final] [DATEI]");
+
+QString seite_wort(Seite s)
+{
+    return s == Seite::B ? QStringLiteral("blau") : s == Seite::W ? QStringLiteral("weiss") : QStringLiteral("-");
+}
+
+void tafel_ausgeben(QTextStream &out, const Anzeigetafel &t)
+{
+    out << "zeit=" << t.zeit_text() << '\n';
+    out << "golden_score=" << (t.golden_score() ? 1 : 0) << '\n';
+    out << "uhr_laeuft=" << (t.laeuft() ? 1 : 0) << '\n';
+    out << "kampf_offen=" << (t.kampf_offen() ? 1 : 0) << '\n';
+    for (const Seite s : {Seite::B, Seite::W}) {
+        const QString p = seite_wort(s) + u'_';
+        if (t.regeln().punktemodus)
+            out << p << "punkte=" << t.punkte(s) << '\n';
+        out << p << "ippon=" << t.ippon_text(s) << '\n';
+        out << p << "waza=" << t.waza_text(s) << '\n';
+        out << p << "yuko=" << t.yuko_text(s) << '\n';
+        out << p << "shido=" << t.shido_text(s) << '\n';
+        out << p << "kreuze=" << t.kreuze(s) << '\n';
+        out << p << "arzt=" << t.arzt(s) << '\n';
+    }
+    out << "osaekomi=" << seite_wort(t.haltegriff_seite()) << '\n';
+    out << "osaekomi_sekunden=" << t.hg_text() << '\n';
+    if (t.fusen_seite() != Seite::Keine)
+        out << "fusen=" << seite_wort(t.fusen_seite()) << ' ' << t.fusen_rest() << '\n';
+    const KampfErgebnis e = t.ergebnis();
+    out << "sieger=" << seite_wort(e.sieger) << '\n';
+    if (e.sieger != Seite::Keine) {
+        const char *art = e.art == Entscheidungsart::Fusen ? "fusen-gachi"
+            : e.art == Entscheidungsart::Kiken             ? "kiken-gachi"
+                                                           : "wertung";
+        out << "entscheidung=" << art << '\n';
+        out << "wertung=" << e.wertung << '\n';
+        out << "kampfzeit=" << e.zeit << '\n';
+    }
+}
+
+// Advances the stepped clock in timer steps of 100 ms, as the board's timer does.
+void uhr_vorstellen(HandTakt &takt, Anzeigetafel &t, qint64 ms)
+{
+    while (ms > 0) {
+        const qint64 schritt = qMin<qint64>(ms, 100);
+        takt.vor(schritt);
+        ms -= schritt;
+        t.tick();
+    }
+}
+
+int replay(CliKontext &ctx, const QStringList &args)
+{
+    // The input file is optional: read from stdin without one.
+    const QSet<QString> schalter {QStringLiteral("final")};
+    const int dateien = int(qMin<qsizetype>(CliOptionen::lesen(args, schalter).positionale.size(), 1));
+    CliOptionen o;
+    if (!cli_optionen_lesen(ctx, args, aufruf_replay,
+                            {.optionen = {QStringLiteral("rules"), QStringLiteral("time")},
+                             .schalter = schalter,
+                             .positionale = dateien},
+                            o))
+        return 2;
+
+    AnzeigeParameter p = param_aus_ini(false);
+    const QString regeln = o.wert(QStringLiteral("rules"));
+    if (regeln.compare(QStringLiteral("standard"), Qt::CaseInsensitive) == 0)
+        p.regeln = Regeln {};
+    else if (!regeln.isEmpty() && !regelwerk_anwenden(regeln, p.regeln)) {
+        ctx.err << "Unbekannte Regeln: " << regeln << " (erlaubt: standard, " << regelwerk_ijf2025 << ")\n";
+        ctx.err.flush();
+        return 2;
+    }
+    int kampfzeit = 240;
+    if (o.hat(QStringLiteral("time"))) {
+        const auto z = cli_positive_zahl(ctx, o.wert(QStringLiteral("time")), "Kampfzeit", 24 * 3600);
+        if (!z)
+            return 2;
+        kampfzeit = *z;
+    }
+
+    QFile datei;
+    if (o.positionale.isEmpty()) {
+        if (!datei.open(stdin, QIODevice::ReadOnly)) {
+            ctx.err << "Standardeingabe nicht lesbar\n";
+            ctx.err.flush();
+            return 1;
+        }
+    } else {
+        datei.setFileName(o.positionale.first());
+        if (!datei.open(QIODevice::ReadOnly)) {
+            ctx.err << "Datei nicht lesbar: " << o.positionale.first() << '\n';
+            ctx.err.flush();
+            return 1;
+        }
+    }
+
+    HandTakt takt;
+    Anzeigetafel tafel(takt);
+    tafel.setze_parameter(p);
+    KampfDaten k;
+    k.kampfzeit = kampfzeit;
+    k.name_b = QStringLiteral("Blau");
+    k.name_w = QStringLiteral("Weiss");
+    tafel.kampf_setzen(k);
+
+    const bool nur_ende = o.hat(QStringLiteral("final"));
+    QTextStream ein(&datei);
+    ein.setEncoding(QStringConverter::Utf8);
+    int nr = 0;
+    bool erste = true;
+    while (!ein.atEnd()) {
+        const QString zeile = ein.readLine();
+        ++nr;
+        const QString text = zeile.trimmed();
+        if (text.isEmpty() || text.startsWith(u'#'))
+            continue;
+        if (text.startsWith(u'+')) {
+            bool ok = false;
+            const double sekunden = text.mid(1).trimmed().toDouble(&ok);
+            if (!ok || sekunden < 0 || sekunden > 86400) {
+                ctx.err << "Zeile " << nr << ": ungültige Zeitangabe „" << text << "“\n";
+                ctx.err.flush();
+                return 1;
+            }
+            uhr_vorstellen(takt, tafel, qint64(std::llround(sekunden * 1000)));
+        } else {
+            const QStringList teile = text.split(u' ', Qt::SkipEmptyParts);
+            const auto t = taste_aus_name(teile.first());
+            bool ok = t.has_value() && teile.size() == 1;
+            if (t == Taste::Korrektur && teile.size() == 2) {
+                // "korrektur N" takes back event N of the log.
+                const int ereignis = teile.at(1).toInt(&ok);
+                if (ok && !tafel.zuruecknehmen(ereignis)) {
+                    ctx.err << "Zeile " << nr << ": kein Ereignis " << ereignis << " zurückzunehmen\n";
+                    ctx.err.flush();
+                    return 1;
+                }
+            } else if (ok) {
+                tafel.taste(*t);
+            }
+            if (!ok) {
+                ctx.err << "Zeile " << nr << ": unbekannte Taste „" << text << "“\n";
+                ctx.err.flush();
+                return 1;
+            }
+        }
+        if (!nur_ende) {
+            if (!erste)
+                ctx.out << '\n';
+            erste = false;
+            ctx.out << "zeile=" << nr << '\n';
+            tafel_ausgeben(ctx.out, tafel);
+        }
+    }
+    if (nur_ende)
+        tafel_ausgeben(ctx.out, tafel);
+    ctx.out.flush();
+    return 0;
+}
+
+} // namespace
+
+void cli_verben_anzeige(std::vector<CliVerb> &v)
+{
+    v.push_back({QStringLiteral("scoreboard replay"),
+                 QStringLiteral("[--rules standard|IJF2025] [--time SEKUNDEN] [--final] [DATEI]"),
+                 QStringLiteral("Kampf durch die Regeln der Anzeigetafel spielen: je Zeile eine Taste oder +SEKUNDEN, "
+                                "gibt den Stand als schluessel=wert aus"),
+                 replay});
+}
+
+} // namespace obi

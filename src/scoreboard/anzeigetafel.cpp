@@ -1,0 +1,1299 @@
+#include "scoreboard/anzeigetafel.h"
+
+#include "core/basis.h"
+#include "core/meldungen.h"
+
+#include <algorithm>
+
+namespace obi {
+
+namespace {
+
+struct TastenEintrag {
+    Taste taste;
+    const char *name;
+};
+
+// Names of the replay verb; the order is the one README lists.
+constexpr TastenEintrag tasten_namen[] = {
+    {Taste::Uhr, "start"},
+    {Taste::IpponB, "ippon-blau"},
+    {Taste::IpponW, "ippon-weiss"},
+    {Taste::WazaB, "waza-blau"},
+    {Taste::WazaW, "waza-weiss"},
+    {Taste::YukoB, "yuko-blau"},
+    {Taste::YukoW, "yuko-weiss"},
+    {Taste::ShidoB, "shido-blau"},
+    {Taste::ShidoW, "shido-weiss"},
+    {Taste::HaltegriffB, "osaekomi-blau"},
+    {Taste::HaltegriffW, "osaekomi-weiss"},
+    {Taste::HaltegriffStop, "toketa"},
+    {Taste::HaltegriffReset, "osaekomi-loeschen"},
+    {Taste::IpponBZurueck, "minus-ippon-blau"},
+    {Taste::IpponWZurueck, "minus-ippon-weiss"},
+    {Taste::WazaBZurueck, "minus-waza-blau"},
+    {Taste::WazaWZurueck, "minus-waza-weiss"},
+    {Taste::YukoBZurueck, "minus-yuko-blau"},
+    {Taste::YukoWZurueck, "minus-yuko-weiss"},
+    {Taste::ShidoBZurueck, "minus-shido-blau"},
+    {Taste::ShidoWZurueck, "minus-shido-weiss"},
+    {Taste::HansokuB, "hansoku-blau"},
+    {Taste::HansokuW, "hansoku-weiss"},
+    {Taste::KreuzB, "kreuz-blau"},
+    {Taste::KreuzW, "kreuz-weiss"},
+    {Taste::ZeitPlus, "zeit-plus"},
+    {Taste::ZeitMinus, "zeit-minus"},
+    {Taste::HaltegriffPlus, "osaekomi-plus"},
+    {Taste::HaltegriffMinus, "osaekomi-minus"},
+    {Taste::GoldenScore, "golden-score"},
+    {Taste::Oeffnen, "oeffnen"},
+    {Taste::SiegerB, "sieger-blau"},
+    {Taste::SiegerW, "sieger-weiss"},
+    {Taste::SiegerKeiner, "kein-sieger"},
+    {Taste::NaechsterKampf, "naechster-kampf"},
+    {Taste::ErgebnisSchreiben, "ergebnis"},
+    {Taste::KampfWaehlen, "kampf-waehlen"},
+    {Taste::Signal, "signal"},
+    {Taste::Titel, "titel"},
+    {Taste::OverlayAn, "pause"},
+    {Taste::OverlayAus, "pause-ende"},
+    {Taste::Steuerung, "steuerung"},
+    {Taste::Info, "info"},
+    {Taste::FusenB, "fusen-blau"},
+    {Taste::FusenW, "fusen-weiss"},
+    {Taste::ArztB, "arzt-blau"},
+    {Taste::ArztW, "arzt-weiss"},
+    {Taste::ArztBZurueck, "minus-arzt-blau"},
+    {Taste::ArztWZurueck, "minus-arzt-weiss"},
+    {Taste::Korrektur, "korrektur"},
+    {Taste::Ereignisse, "ereignisse"},
+    {Taste::Zuschauer, "zuschauer"},
+};
+
+bool ist_gruppe_ohne_umschalt(Taste t)
+{
+    switch (t) {
+    case Taste::Uhr:
+    case Taste::IpponB:
+    case Taste::IpponW:
+    case Taste::WazaB:
+    case Taste::WazaW:
+    case Taste::YukoB:
+    case Taste::YukoW:
+    case Taste::ShidoB:
+    case Taste::ShidoW:
+    case Taste::HaltegriffB:
+    case Taste::HaltegriffW:
+    case Taste::HaltegriffStop:
+    case Taste::HaltegriffReset:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString art_name(Ereignis::Art art)
+{
+    switch (art) {
+    case Ereignis::Art::Ippon:
+        return QStringLiteral("Ippon");
+    case Ereignis::Art::Waza:
+        return QStringLiteral("Waza-ari");
+    case Ereignis::Art::Yuko:
+        return QStringLiteral("Yuko");
+    case Ereignis::Art::Shido:
+        return QStringLiteral("Shido");
+    case Ereignis::Art::Punkte:
+        return QStringLiteral("Punkte");
+    case Ereignis::Art::Arzt:
+        return QStringLiteral("Arztbesuch");
+    case Ereignis::Art::Entscheidung:
+        return QStringLiteral("Entscheidung");
+    }
+    return {};
+}
+
+QChar art_buchstabe(Ereignis::Art art)
+{
+    switch (art) {
+    case Ereignis::Art::Ippon:
+        return u'I';
+    case Ereignis::Art::Waza:
+        return u'W';
+    case Ereignis::Art::Yuko:
+        return u'Y';
+    default:
+        return u'S';
+    }
+}
+
+// Name of the score label, the code protocol rows carry.
+QString label_code(Ereignis::Art art, Seite s)
+{
+    return QStringLiteral("lbl_") + art_buchstabe(art) + u'_' + (s == Seite::W ? u'W' : u'b');
+}
+
+QString punkte_code(Seite s)
+{
+    return s == Seite::W ? QStringLiteral("w") : QStringLiteral("b");
+}
+
+} // namespace
+
+QChar seiten_buchstabe(Seite s)
+{
+    return s == Seite::B ? u'B' : s == Seite::W ? u'W' : u'X';
+}
+
+QString zeit_als_text(int sekunden)
+{
+    if (sekunden < 0)
+        sekunden = 0;
+    return QString::number(sekunden / 60) + u':' + QString::number(sekunden % 60).rightJustified(2, u'0');
+}
+
+QString tasten_name(Taste t)
+{
+    for (const auto &e : tasten_namen)
+        if (e.taste == t)
+            return QString::fromLatin1(e.name);
+    return {};
+}
+
+std::optional<Taste> taste_aus_name(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    for (const auto &e : tasten_namen)
+        if (n == QLatin1String(e.name))
+            return e.taste;
+    return std::nullopt;
+}
+
+QVector<Taste> alle_tasten()
+{
+    QVector<Taste> v;
+    for (const auto &e : tasten_namen)
+        v.append(e.taste);
+    return v;
+}
+
+std::optional<Taste> taste_aus_tastendruck(int k, bool shift, bool ctrl, bool ziffernblock)
+{
+    if (ziffernblock)
+        return std::nullopt;
+    // "+" and "#" act with any modifier; Shift turns them into "*" and "'".
+    if (k == Qt::Key_Plus || k == Qt::Key_Asterisk)
+        return Taste::KreuzB;
+    if (k == Qt::Key_NumberSign || k == Qt::Key_Apostrophe)
+        return Taste::KreuzW;
+
+    if (!shift && !ctrl) {
+        switch (k) {
+        case Qt::Key_Space:
+            return Taste::Uhr;
+        case Qt::Key_1:
+            return Taste::IpponB;
+        case Qt::Key_7:
+            return Taste::IpponW;
+        case Qt::Key_2:
+            return Taste::WazaB;
+        case Qt::Key_8:
+            return Taste::WazaW;
+        case Qt::Key_3:
+            return Taste::YukoB;
+        case Qt::Key_9:
+            return Taste::YukoW;
+        case Qt::Key_4:
+            return Taste::ShidoB;
+        case Qt::Key_0:
+            return Taste::ShidoW;
+        case Qt::Key_F5:
+            return Taste::HaltegriffB;
+        case Qt::Key_F8:
+            return Taste::HaltegriffW;
+        case Qt::Key_F6:
+            return Taste::HaltegriffStop;
+        case Qt::Key_F7:
+            return Taste::HaltegriffReset;
+        default:
+            return std::nullopt;
+        }
+    }
+    if (shift) {
+        // The digit row with Shift: the digit itself, or the character the
+        // German layout gives (1 ! 2 " 3 § 4 $ 7 / 8 ( 9 ) 0 =).
+        switch (k) {
+        case Qt::Key_1:
+        case Qt::Key_Exclam:
+            return Taste::IpponBZurueck;
+        case Qt::Key_7:
+        case Qt::Key_Slash:
+            return Taste::IpponWZurueck;
+        case Qt::Key_2:
+        case Qt::Key_QuoteDbl:
+            return Taste::WazaBZurueck;
+        case Qt::Key_8:
+        case Qt::Key_ParenLeft:
+            return Taste::WazaWZurueck;
+        case Qt::Key_3:
+        case Qt::Key_section:
+            return Taste::YukoBZurueck;
+        case Qt::Key_9:
+        case Qt::Key_ParenRight:
+            return Taste::YukoWZurueck;
+        case Qt::Key_4:
+        case Qt::Key_Dollar:
+            return Taste::ShidoBZurueck;
+        case Qt::Key_0:
+        case Qt::Key_Equal:
+            return Taste::ShidoWZurueck;
+        default:
+            break;
+        }
+    }
+    if (!ctrl)
+        return std::nullopt;
+    switch (k) {
+    case Qt::Key_F1:
+        return Taste::HansokuB;
+    case Qt::Key_F12:
+        return Taste::HansokuW;
+    case Qt::Key_F2:
+        return shift ? Taste::ArztBZurueck : Taste::ArztB;
+    case Qt::Key_F11:
+        return shift ? Taste::ArztWZurueck : Taste::ArztW;
+    default:
+        break;
+    }
+    if (shift)
+        return std::nullopt;
+    switch (k) {
+    case Qt::Key_N:
+        return Taste::NaechsterKampf;
+    case Qt::Key_E:
+        return Taste::ErgebnisSchreiben;
+    case Qt::Key_K:
+        return Taste::KampfWaehlen;
+    case Qt::Key_G:
+        return Taste::Signal;
+    case Qt::Key_T:
+        return Taste::Titel;
+    case Qt::Key_Q:
+        return Taste::OverlayAn;
+    case Qt::Key_R:
+        return Taste::OverlayAus;
+    case Qt::Key_Z:
+        return Taste::ZeitPlus;
+    case Qt::Key_V:
+        return Taste::ZeitMinus;
+    case Qt::Key_P:
+        return Taste::HaltegriffPlus;
+    case Qt::Key_M:
+        return Taste::HaltegriffMinus;
+    case Qt::Key_A:
+        return Taste::Oeffnen;
+    case Qt::Key_S:
+        return Taste::GoldenScore;
+    case Qt::Key_B:
+        return Taste::SiegerB;
+    case Qt::Key_W:
+        return Taste::SiegerW;
+    case Qt::Key_X:
+        return Taste::SiegerKeiner;
+    case Qt::Key_C:
+        return Taste::Steuerung;
+    case Qt::Key_I:
+        return Taste::Info;
+    case Qt::Key_F5:
+        return Taste::FusenB;
+    case Qt::Key_F8:
+        return Taste::FusenW;
+    case Qt::Key_L:
+        return Taste::Ereignisse;
+    case Qt::Key_Backspace:
+        return Taste::Korrektur;
+    case Qt::Key_U:
+        return Taste::Zuschauer;
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+Anzeigetafel::Anzeigetafel(const Taktgeber &takt)
+    : m_takt(takt)
+{
+    m_param.farben_b = standard_farben_b();
+    m_param.farben_w = standard_farben_w();
+    m_param.farben_a = standard_farben_a();
+    defaults();
+}
+
+void Anzeigetafel::setze_parameter(const AnzeigeParameter &p)
+{
+    m_param = p;
+    m_regeln = p.regeln;
+}
+
+int Anzeigetafel::kampfzeit_verstrichen() const
+{
+    return m_golden_score ? m_kampfzeit + m_restzeit : m_kampfzeit - m_restzeit;
+}
+
+void Anzeigetafel::defaults()
+{
+    m_kampf = KampfDaten {};
+    m_kampf.name_b = QStringLiteral("Name, Vorname");
+    m_kampf.name_w = QStringLiteral("Name, Vorname");
+    m_kampf.verein_b = QStringLiteral("Verein/Landesverband");
+    m_kampf.verein_w = QStringLiteral("Verein/Landesverband");
+    m_kampf.ak = m_param.ak;
+    m_kampf.gewk = m_param.gewk;
+    m_ippon = m_waza = m_yuko = m_shido = m_punkte = m_kreuze = m_arzt = {};
+    m_hansoku = {};
+    m_golden_score = false;
+    m_restzeit = 0;
+    m_kampfzeit = 0;
+    m_hg_zeit = 0;
+    m_hg_seite = Seite::Keine;
+    m_hg_farbe = Seite::Keine;
+    m_hg_save = QStringLiteral("00");
+    m_hg_save_seite = Seite::Keine;
+    m_sieger = Seite::Keine;
+    m_art = Entscheidungsart::Wertung;
+    m_fusen_seite = Seite::Keine;
+    m_ereignisse.clear();
+    geaendert();
+}
+
+void Anzeigetafel::kampf_setzen(const KampfDaten &k)
+{
+    m_kampf = k;
+    m_kampfzeit = k.kampfzeit;
+    reset_kampf(k.kampfzeit);
+}
+
+void Anzeigetafel::reset_kampf(int sekunden)
+{
+    m_ippon = m_waza = m_yuko = m_shido = m_punkte = m_kreuze = m_arzt = {};
+    m_hansoku = {};
+    m_hg_zeit = 0;
+    reset_haltegriff();
+    m_restzeit = sekunden;
+    m_rest_ms = 0;
+    schreiben_zeit();
+    zeigen_sieger(Seite::Keine);
+    m_golden_score = false;
+    m_kampf_offen = true;
+    m_art = Entscheidungsart::Wertung;
+    m_fusen_seite = Seite::Keine;
+    m_ereignisse.clear();
+    m_offenes_ereignis.reset();
+    geaendert();
+}
+
+// ---- Fight clock ------------------------------------------------------------
+
+void Anzeigetafel::uhr_starten()
+{
+    const qint64 jetzt = m_takt.jetzt_ms();
+    m_basis = jetzt - m_rest_ms;
+    m_hg_basis = jetzt - m_hg_rest_ms;
+    m_rest_ms = 0;
+    m_hg_rest_ms = 0;
+    m_laeuft = true;
+    m_fusen_seite = Seite::Keine; // both fighters are there once the fight runs
+}
+
+void Anzeigetafel::uhr_anhalten()
+{
+    if (!m_laeuft)
+        return;
+    const qint64 jetzt = m_takt.jetzt_ms();
+    m_rest_ms = std::clamp<qint64>(jetzt - m_basis, 0, 1000);
+    m_hg_rest_ms = m_hg_seite != Seite::Keine ? std::clamp<qint64>(jetzt - m_hg_basis, 0, 1000) : 0;
+    m_laeuft = false;
+}
+
+void Anzeigetafel::schalten_stoppuhr()
+{
+    if (!m_kampf_offen)
+        return;
+    if (m_laeuft) {
+        // Seconds already due are counted first, so a stop never loses one.
+        nachholen();
+        if (m_laeuft)
+            uhr_anhalten();
+    } else {
+        uhr_starten();
+    }
+    geaendert();
+}
+
+// Counts every whole second that is due, the clock's and the hold-down's in
+// the order they fell due; a late timer therefore loses nothing.
+void Anzeigetafel::nachholen()
+{
+    const qint64 jetzt = m_takt.jetzt_ms();
+    for (int schutz = 0; m_laeuft && schutz < 100000; ++schutz) {
+        const bool uhr_faellig = jetzt - m_basis > 1000;
+        const bool hg_faellig = m_hg_seite != Seite::Keine && jetzt - m_hg_basis > 1000;
+        if (!uhr_faellig && !hg_faellig)
+            break;
+        if (uhr_faellig && (!hg_faellig || m_basis <= m_hg_basis))
+            sekunde_uhr();
+        else
+            sekunde_haltegriff();
+    }
+}
+
+bool Anzeigetafel::sekunde_uhr()
+{
+    m_basis += 1000;
+    m_restzeit += m_golden_score ? 1 : -1;
+    const bool weiter = schreiben_zeit();
+    if (!weiter && m_hg_seite == Seite::Keine)
+        kampfende(Seite::Keine);
+    return weiter;
+}
+
+void Anzeigetafel::sekunde_haltegriff()
+{
+    const Seite halter = m_hg_seite;
+    ereignis_beginnen(QStringLiteral("Osaekomi"));
+    if (!schreiben_zeit_hg(true)) {
+        if (m_regeln.punktemodus) {
+            signal();
+            if (m_laeuft)
+                uhr_anhalten();
+            m_hg_seite = Seite::Keine;
+        } else {
+            kampfende(halter);
+        }
+    }
+    ereignis_abschliessen();
+    m_hg_basis += 1000;
+}
+
+bool Anzeigetafel::schreiben_zeit()
+{
+    if (m_restzeit <= 0 && !m_golden_score) {
+        m_restzeit = 0;
+        return false;
+    }
+    if (m_restzeit < 0)
+        m_restzeit = 0;
+    return true;
+}
+
+QString Anzeigetafel::zeit_text() const
+{
+    return zeit_als_text(m_restzeit);
+}
+
+void Anzeigetafel::tick()
+{
+    bool anders = false;
+    if (m_fusen_seite != Seite::Keine) {
+        const qint64 jetzt = m_takt.jetzt_ms();
+        while (m_fusen_seite != Seite::Keine && jetzt - m_fusen_basis > 1000) {
+            m_fusen_basis += 1000;
+            --m_fusen_rest;
+            anders = true;
+            if (m_fusen_rest <= 0) {
+                const Seite abwesend = m_fusen_seite;
+                m_fusen_seite = Seite::Keine;
+                ereignis_beginnen(QStringLiteral("Fusen-gachi"));
+                kampfende(gegner(abwesend));
+                m_art = Entscheidungsart::Fusen;
+                ereignis_abschliessen();
+            }
+        }
+    }
+    if (m_laeuft) {
+        const int vorher = m_restzeit;
+        const int hg_vorher = m_hg_zeit;
+        const bool lief = m_laeuft;
+        nachholen();
+        anders = anders || vorher != m_restzeit || hg_vorher != m_hg_zeit || lief != m_laeuft;
+    }
+    if (anders)
+        geaendert();
+}
+
+// ---- Hold-down clock --------------------------------------------------------
+
+QString Anzeigetafel::hg_text() const
+{
+    return QString::number(qMax(0, m_hg_zeit)).rightJustified(2, u'0');
+}
+
+void Anzeigetafel::setze_haltegriff(Seite s)
+{
+    if (m_restzeit == 0 && !m_golden_score) {
+        m_kampf_offen = true;
+        zeigen_sieger(Seite::Keine);
+        m_restzeit = 1;
+        if (!m_laeuft)
+            uhr_starten();
+    }
+    m_hg_seite = s;
+    m_hg_basis = m_takt.jetzt_ms();
+    m_hg_rest_ms = 0;
+    m_hg_vergeben = false;
+    if (m_hg_zeit != 0)
+        save_haltegriff();
+    m_hg_farbe = s;
+    m_hg_zeit = 0;
+}
+
+void Anzeigetafel::save_haltegriff()
+{
+    m_hg_save = hg_text();
+    m_hg_save_seite = m_hg_farbe;
+}
+
+void Anzeigetafel::aendern_haltegriff(Seite s)
+{
+    if (m_hg_zeit >= 10)
+        return;
+    m_hg_seite = s;
+    m_hg_farbe = s;
+}
+
+void Anzeigetafel::reset_haltegriff()
+{
+    m_hg_seite = Seite::Keine;
+    m_hg_zeit = 0;
+    m_hg_rest_ms = 0;
+    m_hg_save.clear();
+    m_hg_farbe = Seite::Keine;
+    m_hg_save_seite = Seite::Keine;
+    m_hg_vergeben = false;
+}
+
+void Anzeigetafel::haltegriff_loesen()
+{
+    const Seite halter = m_hg_seite;
+    if (halter == Seite::Keine)
+        return;
+    m_hg_seite = Seite::Keine;
+    if (!m_regeln.haltegriff_stufen || m_regeln.punktemodus || m_hg_vergeben)
+        return;
+    // The stage the hold-down reached scores when it is released.
+    if (!m_regeln.ohne_waza && m_hg_zeit >= m_regeln.haltegriff_waza)
+        wertung(Ereignis::Art::Waza, halter);
+    else if (m_regeln.haltegriff_yuko > 0 && m_hg_zeit >= m_regeln.haltegriff_yuko)
+        wertung(Ereignis::Art::Yuko, halter);
+}
+
+bool Anzeigetafel::schreiben_zeit_hg(bool hoch, bool mit_wertung)
+{
+    const Seite halter = m_hg_seite == Seite::B ? Seite::B : Seite::W;
+    const bool hat_waza = !m_regeln.punktemodus && waza(halter) == 1;
+    int grenze = m_regeln.haltegriff_ippon;
+    Ereignis::Art art = Ereignis::Art::Ippon;
+    if (hat_waza && m_regeln.waza2ippon) {
+        grenze = m_regeln.haltegriff_waza;
+        art = Ereignis::Art::Waza;
+    }
+    if (m_golden_score && m_regeln.haltegriff_stufen && !m_regeln.punktemodus) {
+        // In golden score the first stage decides.
+        const bool yuko = m_regeln.haltegriff_yuko > 0;
+        const int stufe = yuko ? m_regeln.haltegriff_yuko : m_regeln.haltegriff_waza;
+        if (stufe < grenze && (yuko || !m_regeln.ohne_waza)) {
+            grenze = stufe;
+            art = yuko ? Ereignis::Art::Yuko : Ereignis::Art::Waza;
+        }
+    }
+    const int neu = m_hg_zeit + (hoch ? 1 : -1);
+    if (neu < grenze) {
+        m_hg_zeit = qMax(0, neu);
+        return true;
+    }
+    m_hg_zeit = grenze;
+    if (!mit_wertung)
+        return false;
+    m_hg_vergeben = true;
+    if (m_regeln.punktemodus)
+        change_punkte(halter, m_regeln.punkte_ippon);
+    else if (art == Ereignis::Art::Waza)
+        change_wertung(Ereignis::Art::Waza, halter, 2, 1);
+    else if (art == Ereignis::Art::Yuko)
+        change_wertung(Ereignis::Art::Yuko, halter, 99, 1);
+    else
+        change_wertung(Ereignis::Art::Ippon, halter, 1, 1);
+    return false;
+}
+
+// ---- Scores -----------------------------------------------------------------
+
+int &Anzeigetafel::zaehler(Ereignis::Art art, Seite s)
+{
+    const int i = index(s);
+    switch (art) {
+    case Ereignis::Art::Ippon:
+        return m_ippon[i];
+    case Ereignis::Art::Waza:
+        return m_waza[i];
+    case Ereignis::Art::Yuko:
+        return m_yuko[i];
+    case Ereignis::Art::Shido:
+        return m_shido[i];
+    case Ereignis::Art::Punkte:
+        return m_punkte[i];
+    default:
+        return m_arzt[i];
+    }
+}
+
+int Anzeigetafel::change_wertung(Ereignis::Art art, Seite s, int maximum, int delta)
+{
+    int &z = zaehler(art, s);
+    // "H" reads as max_shido.
+    const int alt = art == Ereignis::Art::Shido ? qMin(z, m_regeln.max_shido) : z;
+    const int neu = std::clamp(alt + delta, 0, qMax(0, maximum));
+    z = neu;
+    if (m_offenes_ereignis)
+        m_offenes_ereignis->aenderungen.append({art, s, alt, neu});
+    protokoll({delta, label_code(art, s), kampfzeit_verstrichen()});
+    if (delta < 0 && !m_kampf_offen) {
+        m_kampf_offen = true;
+        zeigen_sieger(Seite::Keine);
+    }
+    return neu;
+}
+
+void Anzeigetafel::change_punkte(Seite s, int delta)
+{
+    int &z = m_punkte[index(s)];
+    const int alt = z;
+    z = qMax(0, z + delta);
+    if (m_offenes_ereignis)
+        m_offenes_ereignis->aenderungen.append({Ereignis::Art::Punkte, s, alt, z});
+    protokoll({delta, punkte_code(s), kampfzeit_verstrichen()});
+}
+
+void Anzeigetafel::change_shido_punkte(Seite s, int delta)
+{
+    int &z = m_shido[index(s)];
+    const int alt = z;
+    if (alt + delta < 0)
+        return; // a take-back at 0 changes and writes nothing
+    z = alt + delta;
+    m_hansoku[index(s)] = false;
+    if (m_offenes_ereignis)
+        m_offenes_ereignis->aenderungen.append({Ereignis::Art::Shido, s, alt, z});
+    const int stufe = qMax(alt, z);
+    const int punkte = stufe <= 0 ? 0 : m_regeln.punkte_shido[size_t(qMin(stufe, 5) - 1)];
+    protokoll({delta * 47, punkte_code(s), kampfzeit_verstrichen()});
+    if (delta * punkte != 0)
+        change_punkte(gegner(s), delta * punkte);
+}
+
+int Anzeigetafel::shido_ziffern(Seite s) const
+{
+    // The golden-score comparison reads only the digits of the shido text.
+    return nur_ziffern(shido_text(s));
+}
+
+void Anzeigetafel::wertung(Ereignis::Art art, Seite s)
+{
+    if (m_regeln.punktemodus) {
+        if (art == Ereignis::Art::Ippon)
+            change_punkte(s, m_regeln.punkte_ippon);
+        else if (art == Ereignis::Art::Waza && !m_regeln.ohne_waza)
+            change_punkte(s, m_regeln.punkte_waza);
+        else if (art == Ereignis::Art::Yuko)
+            change_punkte(s, m_regeln.punkte_yuko);
+        return;
+    }
+    switch (art) {
+    case Ereignis::Art::Ippon:
+        change_wertung(art, s, 1, 1);
+        kampfende(s);
+        break;
+    case Ereignis::Art::Waza: {
+        if (m_regeln.ohne_waza)
+            return;
+        const int n = change_wertung(art, s, 99, 1);
+        if (m_golden_score || (m_regeln.waza2ippon && n == 2))
+            kampfende(s);
+        break;
+    }
+    case Ereignis::Art::Yuko:
+        change_wertung(art, s, 99, 1);
+        if (m_golden_score)
+            kampfende(s);
+        break;
+    default:
+        break;
+    }
+}
+
+void Anzeigetafel::shido_geben(Seite s)
+{
+    if (m_regeln.punktemodus) {
+        change_shido_punkte(s, 1);
+        return;
+    }
+    const Seite o = gegner(s);
+    const int n = change_wertung(Ereignis::Art::Shido, s, m_regeln.max_shido, 1);
+    if (n == m_regeln.max_shido) {
+        change_wertung(Ereignis::Art::Ippon, o, 1, 1);
+        kampfende(o);
+    }
+    if (m_golden_score && n > 0) {
+        if (m_regeln.strafen_relevanz == 2)
+            kampfende(o);
+        else if (m_regeln.strafen_relevanz == 1 && shido_ziffern(s) > shido_ziffern(o))
+            kampfende(o);
+    }
+}
+
+void Anzeigetafel::hansoku(Seite s)
+{
+    change_wertung(Ereignis::Art::Shido, s, m_regeln.max_shido, m_regeln.max_shido);
+    if (m_regeln.punktemodus)
+        m_hansoku[index(s)] = true;
+    kampfende(gegner(s));
+}
+
+void Anzeigetafel::zuruecknahme(Ereignis::Art art, Seite s)
+{
+    if (m_regeln.punktemodus) {
+        int punkte = 0;
+        if (art == Ereignis::Art::Ippon)
+            punkte = m_regeln.punkte_ippon;
+        else if (art == Ereignis::Art::Waza)
+            punkte = m_regeln.punkte_waza;
+        else if (art == Ereignis::Art::Yuko)
+            punkte = m_regeln.punkte_yuko;
+        if (art == Ereignis::Art::Shido)
+            change_shido_punkte(s, -1);
+        else
+            change_punkte(s, -punkte);
+        if (!m_kampf_offen) {
+            m_kampf_offen = true;
+            zeigen_sieger(Seite::Keine);
+        }
+        return;
+    }
+    const int maximum = art == Ereignis::Art::Ippon ? 1 : art == Ereignis::Art::Shido ? 4 : 99;
+    change_wertung(art, s, maximum, -1);
+}
+
+void Anzeigetafel::punkte_grenze()
+{
+    if (m_punkte[0] >= m_regeln.max_punkte)
+        kampfende(Seite::B);
+    if (m_punkte[1] >= m_regeln.max_punkte)
+        kampfende(Seite::W);
+}
+
+void Anzeigetafel::setzen_verletzungskreuz(Seite s, int schritt)
+{
+    int &n = m_kreuze[index(s)];
+    n = schritt == 0 ? 0 : n + schritt;
+    if (n > 2)
+        n = 0;
+}
+
+void Anzeigetafel::arzt_besuch(Seite s, int delta)
+{
+    if (m_param.arzt_max <= 0)
+        return;
+    ereignis_beginnen(delta > 0 ? QStringLiteral("Arztbesuch") : QStringLiteral("Korrektur Arztbesuch"));
+    int &z = m_arzt[index(s)];
+    const int alt = z;
+    z = std::clamp(z + delta, 0, 99);
+    if (alt != z)
+        m_offenes_ereignis->aenderungen.append({Ereignis::Art::Arzt, s, alt, z});
+    if (delta > 0 && z >= m_param.arzt_max) {
+        kampfende(gegner(s));
+        m_art = Entscheidungsart::Kiken;
+    } else if (delta < 0 && m_art == Entscheidungsart::Kiken && m_sieger == gegner(s) && z < m_param.arzt_max) {
+        m_kampf_offen = true;
+        zeigen_sieger(Seite::Keine);
+    }
+    ereignis_abschliessen();
+}
+
+void Anzeigetafel::fusen_schalten(Seite s)
+{
+    if (m_param.fusen_sekunden <= 0)
+        return;
+    if (m_fusen_seite == s) {
+        m_fusen_seite = Seite::Keine; // the fighter arrived
+        return;
+    }
+    if (!m_kampf_offen || m_laeuft || m_restzeit != m_kampfzeit || m_golden_score)
+        return;
+    m_fusen_seite = s;
+    m_fusen_rest = m_param.fusen_sekunden;
+    m_fusen_basis = m_takt.jetzt_ms();
+}
+
+// ---- End of a fight ---------------------------------------------------------
+
+void Anzeigetafel::kampfende(Seite s)
+{
+    uhr_anhalten();
+    if (m_kampf_offen)
+        signal();
+    m_kampf_offen = false;
+    Seite sieger = s;
+    if (sieger != Seite::B && sieger != Seite::W) {
+        auto wert = [this](Seite x) {
+            if (m_regeln.punktemodus)
+                return m_punkte[index(x)];
+            return ippon(x) * 1000 + waza(x) * 100 + yuko(x);
+        };
+        const int b = wert(Seite::B);
+        const int w = wert(Seite::W);
+        sieger = b > w ? Seite::B : w > b ? Seite::W : Seite::Keine;
+        if (sieger == Seite::Keine && m_regeln.strafen_relevanz == 2) {
+            const int sb = shido(Seite::B);
+            const int sw = shido(Seite::W);
+            sieger = sb < sw ? Seite::B : sw < sb ? Seite::W : Seite::Keine;
+        }
+    }
+    zeigen_sieger(sieger);
+}
+
+void Anzeigetafel::zeigen_sieger(Seite s)
+{
+    m_hg_save.clear();
+    m_hg_save_seite = Seite::Keine;
+    m_sieger = Seite::Keine;
+    m_art = Entscheidungsart::Wertung;
+    if (s == Seite::B || s == Seite::W) {
+        m_sieger = s;
+        m_kampf_offen = false;
+    }
+}
+
+void Anzeigetafel::golden_score_starten()
+{
+    if (m_restzeit != 0)
+        return;
+    m_golden_score = true;
+    m_restzeit = 0;
+    m_kampf_offen = true;
+}
+
+QString Anzeigetafel::ippon_text(Seite s) const
+{
+    if (m_regeln.punktemodus)
+        return QString::number(punkte(s) / 100);
+    return QString::number(ippon(s));
+}
+
+QString Anzeigetafel::waza_text(Seite s) const
+{
+    if (m_regeln.punktemodus)
+        return QString::number(punkte(s) / 10 % 10);
+    return QString::number(waza(s));
+}
+
+QString Anzeigetafel::yuko_text(Seite s) const
+{
+    if (m_regeln.punktemodus)
+        return QString::number(punkte(s) % 10);
+    return QString::number(yuko(s));
+}
+
+QString Anzeigetafel::shido_text(Seite s) const
+{
+    const int n = shido(s);
+    if (m_regeln.punktemodus)
+        return m_hansoku[index(s)] ? QStringLiteral("H") : QString::number(n);
+    return n >= m_regeln.max_shido ? QStringLiteral("H") : QString::number(n);
+}
+
+QString Anzeigetafel::kreuz_text(Seite s, int nr) const
+{
+    return kreuze(s) >= nr ? QStringLiteral("+") : QString();
+}
+
+KampfErgebnis Anzeigetafel::ergebnis() const
+{
+    KampfErgebnis e;
+    e.sieger = m_sieger;
+    e.art = m_art;
+    e.ak = m_kampf.ak;
+    e.gewk = m_kampf.gewk;
+    e.lpos = m_kampf.lpos;
+    QString code = QStringLiteral("01");
+    if (yuko_text(Seite::B) != yuko_text(Seite::W))
+        code = QStringLiteral("05");
+    if (waza_text(Seite::B) != waza_text(Seite::W))
+        code = QStringLiteral("07");
+    if (ippon_text(Seite::B) != ippon_text(Seite::W))
+        code = QStringLiteral("10");
+    if (m_restzeit > 0 && !m_golden_score)
+        code = QStringLiteral("10");
+    if (m_golden_score && m_restzeit > 0 && code == u"01" && shido_text(Seite::B) == shido_text(Seite::W))
+        code = QStringLiteral("10");
+    // No-show and withdrawal by injury are full wins.
+    if (m_art != Entscheidungsart::Wertung)
+        code = QStringLiteral("10");
+    e.sekunden = (code == u"10" || m_golden_score) ? kampfzeit_verstrichen() : m_kampfzeit;
+    e.zeit = zeit_als_text(e.sekunden);
+    if (m_regeln.punktemodus)
+        code = code == u"10" ? QString::number(m_regeln.max_punkte)
+                             : QString::number(qMax(punkte(Seite::B), punkte(Seite::W)));
+    e.wertung = code;
+    return e;
+}
+
+void Anzeigetafel::neuer_kampf(bool laden, bool automatisch)
+{
+    if (quelle)
+        quelle->reconnect();
+    bool geschrieben = false;
+    if (m_sieger != Seite::Keine) {
+        if (quelle)
+            quelle->ergebnis_schreiben(ergebnis());
+        geschrieben = true;
+        if (m_param.sieger_auto)
+            fenster(Fensteraktion::Sieger);
+    }
+    if (!laden) {
+        if (parameter_lesen)
+            setze_parameter(parameter_lesen());
+        defaults();
+        m_kampf_offen = false;
+        return;
+    }
+    if (!(geschrieben || m_restzeit <= 0 || m_restzeit == m_kampfzeit))
+        return;
+    KampfDaten k;
+    const bool geladen = quelle && quelle->kampf_laden(m_kampf.ak, m_kampf.gewk, automatisch, k);
+    if (geladen) {
+        m_regeln = m_param.regeln;
+        int zeit = k.kampfzeit;
+        quelle->protokoll_loeschen(k.ak, k.gewk, k.lpos);
+        quelle->regeln_anwenden(k.ak, m_regeln, zeit);
+        k.kampfzeit = zeit;
+        kampf_setzen(k);
+        if (m_param.titel_auto)
+            taste(Taste::Titel);
+        return;
+    }
+    if (automatisch)
+        zeige_meldung(306);
+    m_kampf.name_b = m_param.name_blau;
+    m_kampf.verein_b = m_param.verein_blau;
+    m_kampf.name_w = m_param.name_weiss;
+    m_kampf.verein_w = m_param.verein_weiss;
+    m_kampf.lpos = 0;
+    m_kampfzeit = 0;
+    reset_kampf(0);
+}
+
+// ---- Event log --------------------------------------------------------------
+
+void Anzeigetafel::ereignis_beginnen(const QString &text)
+{
+    if (m_offenes_ereignis)
+        return; // nested: the outer action collects the changes
+    Ereignis e;
+    e.text = text;
+    e.sekunden = kampfzeit_verstrichen();
+    e.sieger_vorher = m_sieger;
+    m_offenes_ereignis = e;
+}
+
+void Anzeigetafel::ereignis_abschliessen()
+{
+    if (!m_offenes_ereignis)
+        return;
+    Ereignis e = *m_offenes_ereignis;
+    m_offenes_ereignis.reset();
+    e.sieger_nachher = m_sieger;
+    if (e.aenderungen.isEmpty() && e.sieger_nachher == e.sieger_vorher)
+        return;
+    e.nr = m_ereignisse.isEmpty() ? 1 : m_ereignisse.constLast().nr + 1;
+    m_ereignisse.append(e);
+}
+
+bool Anzeigetafel::zuruecknehmen(int nr)
+{
+    auto it = std::find_if(m_ereignisse.begin(), m_ereignisse.end(), [nr](const Ereignis &e) { return e.nr == nr; });
+    if (it == m_ereignisse.end() || it->zurueckgenommen)
+        return false;
+    it->zurueckgenommen = true;
+    const Ereignis e = *it;
+    for (auto a = e.aenderungen.crbegin(); a != e.aenderungen.crend(); ++a) {
+        const int delta = a->alt - a->neu;
+        switch (a->art) {
+        case Ereignis::Art::Arzt:
+            m_arzt[index(a->seite)] = a->alt;
+            break;
+        case Ereignis::Art::Punkte:
+            m_punkte[index(a->seite)] = a->alt;
+            protokoll({delta, punkte_code(a->seite), kampfzeit_verstrichen()});
+            break;
+        case Ereignis::Art::Shido:
+            m_shido[index(a->seite)] = a->alt;
+            m_hansoku[index(a->seite)] = false;
+            if (m_regeln.punktemodus)
+                protokoll({delta * 47, punkte_code(a->seite), kampfzeit_verstrichen()});
+            else
+                protokoll({delta, label_code(a->art, a->seite), kampfzeit_verstrichen()});
+            break;
+        case Ereignis::Art::Entscheidung:
+            break;
+        default:
+            zaehler(a->art, a->seite) = a->alt;
+            protokoll({delta, label_code(a->art, a->seite), kampfzeit_verstrichen()});
+            break;
+        }
+    }
+    // The event that decided the fight re-opens it.
+    if (e.sieger_nachher != e.sieger_vorher && m_sieger == e.sieger_nachher) {
+        m_kampf_offen = true;
+        zeigen_sieger(e.sieger_vorher);
+        if (e.sieger_vorher != Seite::Keine)
+            m_kampf_offen = false;
+    }
+    geaendert();
+    return true;
+}
+
+// ---- Key handler ------------------------------------------------------------
+
+void Anzeigetafel::taste(Taste t)
+{
+    using A = Ereignis::Art;
+    const QString b = m_param.blau_oben ? QStringLiteral("Blau") : QStringLiteral("Weiß");
+    const QString w = m_param.blau_oben ? QStringLiteral("Weiß") : QStringLiteral("Blau");
+    auto wertung_taste = [&](A art, Seite s, bool zurueck) {
+        ereignis_beginnen((zurueck ? QStringLiteral("Korrektur ") : QString()) + art_name(art) + u' '
+                          + (s == Seite::B ? b : w));
+        if (zurueck)
+            zuruecknahme(art, s);
+        else if (art == A::Shido)
+            shido_geben(s);
+        else
+            wertung(art, s);
+        ereignis_abschliessen();
+    };
+
+    switch (t) {
+    case Taste::KreuzB:
+        setzen_verletzungskreuz(Seite::B, 1);
+        break;
+    case Taste::KreuzW:
+        setzen_verletzungskreuz(Seite::W, 1);
+        break;
+    case Taste::Uhr:
+        schalten_stoppuhr();
+        break;
+    case Taste::IpponB:
+        wertung_taste(A::Ippon, Seite::B, false);
+        break;
+    case Taste::IpponW:
+        wertung_taste(A::Ippon, Seite::W, false);
+        break;
+    case Taste::WazaB:
+        wertung_taste(A::Waza, Seite::B, false);
+        break;
+    case Taste::WazaW:
+        wertung_taste(A::Waza, Seite::W, false);
+        break;
+    case Taste::YukoB:
+        wertung_taste(A::Yuko, Seite::B, false);
+        break;
+    case Taste::YukoW:
+        wertung_taste(A::Yuko, Seite::W, false);
+        break;
+    case Taste::ShidoB:
+        wertung_taste(A::Shido, Seite::B, false);
+        break;
+    case Taste::ShidoW:
+        wertung_taste(A::Shido, Seite::W, false);
+        break;
+    case Taste::HaltegriffB:
+    case Taste::HaltegriffW: {
+        const Seite s = t == Taste::HaltegriffB ? Seite::B : Seite::W;
+        if (m_hg_seite == Seite::Keine)
+            setze_haltegriff(s);
+        else
+            aendern_haltegriff(s);
+        break;
+    }
+    case Taste::HaltegriffStop:
+        ereignis_beginnen(QStringLiteral("Toketa"));
+        haltegriff_loesen();
+        ereignis_abschliessen();
+        break;
+    case Taste::HaltegriffReset:
+        reset_haltegriff();
+        break;
+    case Taste::IpponBZurueck:
+        wertung_taste(A::Ippon, Seite::B, true);
+        break;
+    case Taste::IpponWZurueck:
+        wertung_taste(A::Ippon, Seite::W, true);
+        break;
+    case Taste::WazaBZurueck:
+        wertung_taste(A::Waza, Seite::B, true);
+        break;
+    case Taste::WazaWZurueck:
+        wertung_taste(A::Waza, Seite::W, true);
+        break;
+    case Taste::YukoBZurueck:
+        wertung_taste(A::Yuko, Seite::B, true);
+        break;
+    case Taste::YukoWZurueck:
+        wertung_taste(A::Yuko, Seite::W, true);
+        break;
+    case Taste::ShidoBZurueck:
+        wertung_taste(A::Shido, Seite::B, true);
+        break;
+    case Taste::ShidoWZurueck:
+        wertung_taste(A::Shido, Seite::W, true);
+        break;
+    case Taste::HansokuB:
+    case Taste::HansokuW: {
+        const Seite s = t == Taste::HansokuB ? Seite::B : Seite::W;
+        ereignis_beginnen(QStringLiteral("Hansoku-make ") + (s == Seite::B ? b : w));
+        hansoku(s);
+        ereignis_abschliessen();
+        break;
+    }
+    case Taste::NaechsterKampf:
+        if (!trim_rechts(m_kampf.gewk).isEmpty())
+            neuer_kampf(true, true);
+        break;
+    case Taste::ErgebnisSchreiben:
+        if (!trim_rechts(m_kampf.gewk).isEmpty())
+            neuer_kampf(false, true);
+        break;
+    case Taste::KampfWaehlen:
+        neuer_kampf(true, false);
+        break;
+    case Taste::Signal:
+        signal();
+        break;
+    case Taste::Titel:
+        if (!name(Seite::B).isEmpty() && m_restzeit == m_kampfzeit)
+            fenster(Fensteraktion::Titel);
+        break;
+    case Taste::OverlayAn:
+        fenster(Fensteraktion::OverlayAn);
+        break;
+    case Taste::OverlayAus:
+        fenster(Fensteraktion::OverlayAus);
+        break;
+    case Taste::ZeitPlus:
+        ++m_restzeit;
+        schreiben_zeit();
+        break;
+    case Taste::ZeitMinus:
+        --m_restzeit;
+        schreiben_zeit();
+        break;
+    case Taste::HaltegriffPlus:
+    case Taste::HaltegriffMinus:
+        // Without a running hold-down the figures change but score nothing.
+        ereignis_beginnen(QStringLiteral("Osaekomi-Korrektur"));
+        schreiben_zeit_hg(t == Taste::HaltegriffPlus, m_hg_seite != Seite::Keine && !m_hg_vergeben);
+        m_hg_rest_ms = 0;
+        ereignis_abschliessen();
+        break;
+    case Taste::Oeffnen:
+        m_kampf_offen = true;
+        zeigen_sieger(Seite::Keine);
+        break;
+    case Taste::GoldenScore:
+        golden_score_starten();
+        break;
+    case Taste::SiegerB:
+        zeigen_sieger(Seite::B);
+        break;
+    case Taste::SiegerW:
+        zeigen_sieger(Seite::W);
+        break;
+    case Taste::SiegerKeiner:
+        zeigen_sieger(Seite::Keine);
+        break;
+    case Taste::Steuerung:
+        fenster(Fensteraktion::Steuerung);
+        break;
+    case Taste::Info:
+        fenster(Fensteraktion::Info);
+        break;
+    case Taste::FusenB:
+        fusen_schalten(Seite::B);
+        break;
+    case Taste::FusenW:
+        fusen_schalten(Seite::W);
+        break;
+    case Taste::ArztB:
+        arzt_besuch(Seite::B, 1);
+        break;
+    case Taste::ArztW:
+        arzt_besuch(Seite::W, 1);
+        break;
+    case Taste::ArztBZurueck:
+        arzt_besuch(Seite::B, -1);
+        break;
+    case Taste::ArztWZurueck:
+        arzt_besuch(Seite::W, -1);
+        break;
+    case Taste::Korrektur:
+        for (auto it = m_ereignisse.crbegin(); it != m_ereignisse.crend(); ++it) {
+            if (!it->zurueckgenommen) {
+                zuruecknehmen(it->nr);
+                break;
+            }
+        }
+        break;
+    case Taste::Ereignisse:
+        fenster(Fensteraktion::Ereignisse);
+        break;
+    case Taste::Zuschauer:
+        fenster(Fensteraktion::Zuschauer);
+        break;
+    }
+    if (m_regeln.punktemodus && ist_gruppe_ohne_umschalt(t))
+        punkte_grenze();
+    geaendert();
+}
+
+void Anzeigetafel::signal()
+{
+    if (bei_signal)
+        bei_signal();
+}
+
+void Anzeigetafel::fenster(Fensteraktion a)
+{
+    if (bei_fenster)
+        bei_fenster(a);
+}
+
+void Anzeigetafel::geaendert()
+{
+    if (bei_aenderung)
+        bei_aenderung();
+}
+
+void Anzeigetafel::protokoll(const ProtokollEintrag &p)
+{
+    if (bei_protokoll)
+        bei_protokoll(p);
+    if (quelle && m_param.protokoll) {
+        KampfErgebnis k;
+        k.ak = m_kampf.ak;
+        k.gewk = m_kampf.gewk;
+        k.lpos = m_kampf.lpos;
+        quelle->protokoll_schreiben(k, p);
+    }
+}
+
+} // namespace obi

@@ -1,0 +1,79 @@
+// The full-screen scoreboard of one mat: renders the board's state, forwards
+// keys to it, plays the end signal and shows the text, logo and audience
+// screens.
+#pragma once
+
+#include "scoreboard/anzeigetafel.h"
+#include "scoreboard/gui/frmanzeigetext.h"
+#include "scoreboard/gui/frmoverlay.h"
+#include "scoreboard/gui/frmzuschauertafel.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class QScreen;
+class QSoundEffect;
+
+namespace obi {
+
+class AnzeigeFlaeche;
+
+class TfrmMainAnzeige : public QDialog
+{
+    Q_OBJECT
+public:
+    // takt: the tick source of the clocks (the system's unless given).
+    explicit TfrmMainAnzeige(QWidget *parent = nullptr, const Taktgeber *takt = nullptr);
+    ~TfrmMainAnzeige() override;
+
+    Anzeigetafel &tafel() { return m_tafel; }
+    AnzeigeFlaeche *flaeche() const { return m_flaeche; }
+    TfrmOverlay *overlay() const { return m_overlay; }
+    TfrmZuschauertafel *zuschauertafel() const { return m_zuschauer; }
+
+    // Key events of the board; the control panel sends the same.
+    void sende_taste(Taste t);
+    // Renders the state now (otherwise on the next timer step).
+    void anzeigen();
+    // Plays the signal; false when none can be played.
+    bool signal_spielen();
+    int signale() const { return m_signale; }
+
+    // Checks "Verlassen ohne Speichern ?" when a started fight would be lost.
+    bool schliessen_erlaubt();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override;
+    bool event(QEvent *e) override;
+
+private:
+    void param_aus_ini();
+    void fenster_aktion(Fensteraktion a);
+    void text_seite_zeigen(const QString &schema, const std::array<QString, 3> &zeilen);
+    void zuschauer_schalten();
+    void timer_schritt();
+
+    std::unique_ptr<Taktgeber> m_eigener_takt;
+    Anzeigetafel m_tafel;
+    AnzeigeFlaeche *m_flaeche = nullptr;
+    QTimer m_timer;
+    QSoundEffect *m_gong = nullptr;
+    bool m_gong_fehler_gemeldet = false;
+    int m_signale = 0;
+    bool m_neu_zeichnen = false;
+    bool m_schliessen_geprueft = false;
+    QPointer<TfrmAnzeigeText> m_text;
+    QPointer<TfrmOverlay> m_overlay;
+    QPointer<TfrmZuschauertafel> m_zuschauer;
+};
+
+// The screen that contains the left pixel position links, else the primary one.
+QScreen *bildschirm_fuer(std::optional<int> links);
+
+} // namespace obi

@@ -1,0 +1,285 @@
+// The bout list in memory, without a database: a list type and results in,
+// rows and places out.
+#include "listenvorlagen_testdaten.h"
+
+#include "competition/kampfliste.h"
+#include "competition/listenvorlagen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace obi;
+using obi::test::vorlage;
+
+namespace {
+
+// One result: bout pos won by the blue or the white fighter; pos 0 decides
+// every pending bout between real fighters for blue, round after round.
+struct Schritt {
+    int pos = 0;
+    bool blau = true;
+    const char *wertung = "10";
+};
+
+struct Zeilenwert {
+    int stnr;
+    Kampfstatus stat;
+};
+
+struct Szenario {
+    const char *name;
+    const char *typ;
+    int teilnehmer; // start numbers 1..n in slot order
+    std::map<int, int> streichungen; // start number -> code
+    std::vector<Schritt> schritte;
+    std::map<int, Zeilenwert> zeilen; // position -> expected WLSTNR and WLSTAT
+    std::map<int, const char *> plaetze; // start number -> place text
+    std::vector<int> meldungen; // expected among the queued messages
+};
+
+constexpr auto E = Kampfstatus::entschieden;
+constexpr auto A = Kampfstatus::anstehend;
+constexpr auto P = Kampfstatus::platzzeile;
+
+const Szenario szenarien[] = {
+    {"Jeder gegen Jeden zu zweit", "JGJ02", 2, {}, {{1, true, "07"}}, {{1, {1, E}}}, {{1, "1."}, {2, "2."}}, {310}},
+    {"Streichungen entscheiden alles",
+     "JGJ03",
+     3,
+     {{1, 11}, {2, 12}},
+     {},
+     {{1, {1, E}}, {2, {3, E}}, {3, {3, E}}},
+     {{3, "1."}, {1, "2."}, {2, "3."}},
+     {310}},
+    {"Gleiche Siege ohne Plaetze",
+     "JGJ03",
+     3,
+     {},
+     // JGJ03: 1 is 1-2, 2 is 1-3, 3 is 2-3 (the bye's bouts fall away).
+     {{1, true}, {2, false}, {3, true}},
+     {},
+     {{1, ""}, {2, ""}, {3, ""}},
+     {3011}},
+    {"Pools mit vier und Finalrunde",
+     "POOL8",
+     4,
+     {},
+     {{0}},
+     {{5101, {1, P}}, {5102, {3, P}}, {5201, {2, P}}, {5202, {4, P}}, {13, {1, E}}, {14, {3, E}}, {15, {1, E}}},
+     {{1, "1."}, {3, "2."}, {4, "3.1"}, {2, "3.2"}},
+     {310}},
+    {"Doppel-KO mit sechzehn",
+     "DOPPELKO16",
+     16,
+     {},
+     {{0}},
+     {{27, {1, E}}, {25, {16, E}}, {26, {15, E}}},
+     {{1, "1."}, {2, "2."}, {16, "3.1"}, {15, "3.2"}, {4, "5.1"}, {3, "5.2"}, {9, "7.1"}, {10, "7.2"}},
+     {}},
+    {"Trostrunde nach dem Viertelfinale",
+     "KODT32",
+     32,
+     {},
+     {{0}},
+     // The quarter-final winner 1 beat 32, 16 and 8: group 1 in that order.
+     {{25, {1, E}}, {2101, {32, P}}, {2102, {16, P}}, {2103, {8, P}}},
+     {{1, "1."}, {2, "2."}},
+     {}},
+    {"Freilos gewinnt kampflos",
+     "KODT32",
+     3,
+     {},
+     {},
+     // Slot 1 meets slot 32 (free) in bout 1, slot 2 slot 31 in bout 9.
+     {{1, {1, E}}, {9, {2, E}}},
+     {},
+     {}},
+};
+
+void PrintTo(const Szenario &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+void spielen(Kampfliste &k, const Schritt &s)
+{
+    auto eines = [&](int pos) {
+        const Kampfliste::Zeile *z = k.zeile_an(pos);
+        ASSERT_NE(z, nullptr) << pos;
+        const Kampfergebnis e {s.blau ? z->blau : z->weis, s.blau ? z->weis : z->blau, QString::fromLatin1(s.wertung),
+                               QStringLiteral("1:00"), QString()};
+        ASSERT_EQ(k.ergebnis_pruefen(pos, e), Kampfliste::Pruefung::speichern) << pos;
+        k.ergebnis(pos, e);
+        k.pass_bis_stabil();
+    };
+    if (s.pos > 0) {
+        eines(s.pos);
+        return;
+    }
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (const auto &[pos, z] : k.zeilen())
+            if (ist_kampf(pos) && z.stat == Kampfstatus::anstehend && z.blau > 0 && z.weis > 0) {
+                eines(pos);
+                weiter = true;
+                break;
+            }
+    }
+}
+
+std::vector<int> teilnehmer(int n)
+{
+    std::vector<int> t;
+    for (int i = 1; i <= n; ++i)
+        t.push_back(i);
+    return t;
+}
+
+class Szenarien : public ::testing::TestWithParam<Szenario>
+{
+};
+
+TEST_P(Szenarien, ZeilenUndPlaetze)
+{
+    const Szenario &s = GetParam();
+    const Listenvorlage &v = vorlage(QString::fromLatin1(s.typ));
+    Kampfliste k = kampfliste_aus_vorlage(v, teilnehmer(s.teilnehmer), s.streichungen);
+    for (const Schritt &schritt : s.schritte)
+        ASSERT_NO_FATAL_FAILURE(spielen(k, schritt));
+
+    for (const auto &[pos, w] : s.zeilen) {
+        const Kampfliste::Zeile *z = k.zeile_an(pos);
+        ASSERT_NE(z, nullptr) << pos;
+        EXPECT_EQ(z->stnr, w.stnr) << pos;
+        EXPECT_EQ(z->stat, w.stat) << pos;
+    }
+    std::map<int, QString> vorher;
+    for (int i = 1; i <= s.teilnehmer; ++i)
+        vorher[i] = QString();
+    const std::map<int, QString> nachher = k.plaetze_nach(vorher);
+    for (const auto &[stnr, text] : s.plaetze)
+        EXPECT_EQ(nachher.at(stnr), QString::fromLatin1(text)) << stnr;
+    for (int m : s.meldungen)
+        EXPECT_NE(std::find(k.meldungen.begin(), k.meldungen.end(), m), k.meldungen.end()) << m;
+
+    // Whatever the list went through: every decided bout holds one of its fighters.
+    for (const auto &[pos, z] : k.zeilen())
+        if (ist_kampf(pos) && z.stat == Kampfstatus::entschieden) {
+            EXPECT_TRUE(z.stnr == z.blau || z.stnr == z.weis) << pos;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kampfliste, Szenarien, ::testing::ValuesIn(szenarien),
+                         [](const ::testing::TestParamInfo<Szenario> &i) {
+                             std::string n;
+                             for (const char *c = i.param.name; *c; ++c)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n;
+                         });
+
+// A bout decided by someone else meanwhile: a late result is refused even
+// with the same winner, the same result again is taken as stored, and the
+// repechage group of the quarter-final is filled once only.
+TEST(Kampfliste, EntschiedenerKampfFuelltNichtsNeu)
+{
+    Kampfliste k = kampfliste_aus_vorlage(vorlage(QStringLiteral("KODT32")), teilnehmer(32));
+    ASSERT_NO_FATAL_FAILURE(spielen(k, {}));
+    const auto vorher = k.zeilen();
+    const Kampfliste::Zeile viertel = *k.zeile_an(25);
+    const Kampfergebnis gleich {viertel.stnr, viertel.weis, viertel.wrtg, viertel.zeit, viertel.text};
+    Kampfergebnis anders = gleich;
+    anders.wertung = QStringLiteral("07");
+    EXPECT_EQ(k.ergebnis_pruefen(25, gleich), Kampfliste::Pruefung::schon_gespeichert);
+    EXPECT_EQ(k.ergebnis_pruefen(25, anders), Kampfliste::Pruefung::abgelehnt);
+    // Even forced, a decided bout does not fill its group again.
+    k.ergebnis(25, anders);
+    for (const auto &[pos, z] : vorher) {
+        EXPECT_EQ(k.zeile_an(pos)->stnr, z.stnr) << pos;
+        EXPECT_EQ(k.zeile_an(pos)->wrtg, z.wrtg) << pos;
+    }
+    // A correction needs the stored values and keeps the winner.
+    EXPECT_EQ(k.korrektur(25, anders, gleich), 3005);
+    EXPECT_EQ(k.korrektur(25, gleich, anders), 0);
+    EXPECT_EQ(k.zeile_an(25)->wrtg, QStringLiteral("07"));
+    EXPECT_EQ(k.zeile_an(2103)->stnr, 8);
+
+    // Annulling the quarter-final empties the group again.
+    k.storno(25);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(k.zeile_an(trostplatz(1, i))->stnr, kUnbekannt) << i;
+    EXPECT_EQ(k.zeile_an(25)->stat, A);
+}
+
+TEST(Kampfliste, Wertungsgrenze)
+{
+    const Kampfliste jgj = kampfliste_aus_vorlage(vorlage(QStringLiteral("JGJ06")), teilnehmer(6));
+    EXPECT_EQ(jgj.wertung_grenze(1), 199);
+    const Kampfliste pool = kampfliste_aus_vorlage(vorlage(QStringLiteral("POOL8")), teilnehmer(8));
+    EXPECT_EQ(pool.wertung_grenze(1), 333);
+    EXPECT_EQ(pool.wertung_grenze(15), 999); // the final round is no table
+    const Kampfliste ko = kampfliste_aus_vorlage(vorlage(QStringLiteral("KODT32")), teilnehmer(8));
+    EXPECT_EQ(ko.wertung_grenze(1), 999);
+}
+
+// Random plays of a double knock-out in memory: how often two fighters meet
+// a second time. Byes spread with the count, so every count of the type's
+// range is played. In the sixteen bracket rematches can only happen where
+// the loser bracket meets a semi-final loser (bronze bouts): earlier loser
+// bracket bouts never pair two who met before.
+TEST(Kampfliste, WiederholtePaarungenImDoppelKo)
+{
+    struct Typ {
+        const char *typ;
+        int von, bis;
+    };
+    for (const Typ t : {Typ {"DOPPELKO16", 9, 16}, Typ {"DOPPELKO32", 17, 32}, Typ {"DOPPELKO64", 33, 64}}) {
+        const Listenvorlage &v = vorlage(QString::fromLatin1(t.typ));
+        std::mt19937 zufall(4711);
+        int wiederholt = 0;
+        std::map<int, int> wo;
+        for (int n = t.von; n <= t.bis; ++n)
+            for (int lauf = 0; lauf < 50; ++lauf) {
+                Kampfliste k = kampfliste_aus_vorlage(v, teilnehmer(n));
+                std::set<std::pair<int, int>> paare;
+                for (bool weiter = true; weiter;) {
+                    weiter = false;
+                    for (const auto &[pos, z] : k.zeilen()) {
+                        if (!ist_kampf(pos) || z.stat != Kampfstatus::anstehend || z.blau <= 0 || z.weis <= 0)
+                            continue;
+                        if (!paare.insert({std::min(z.blau, z.weis), std::max(z.blau, z.weis)}).second) {
+                            ++wiederholt;
+                            ++wo[pos];
+                        }
+                        const bool blau = zufall() % 2 == 0;
+                        k.ergebnis(pos,
+                                   {blau ? z.blau : z.weis, blau ? z.weis : z.blau, QStringLiteral("10"),
+                                    QStringLiteral("1:00"), QString()});
+                        k.pass_bis_stabil();
+                        weiter = true;
+                        break;
+                    }
+                }
+            }
+        RecordProperty(t.typ, wiederholt);
+        std::cout << "Wiederholte Paarungen " << t.typ << ": " << wiederholt << std::endl;
+        if (QString::fromLatin1(t.typ) == QStringLiteral("DOPPELKO16"))
+            for (const auto &[pos, anzahl] : wo) {
+                const Listenzeile *z = nullptr;
+                for (const Listenzeile &l : v.zeilen)
+                    if (l.pos == pos)
+                        z = &l;
+                ASSERT_NE(z, nullptr);
+                EXPECT_TRUE(ist_platzcode(z->sieg)) << "Kampf " << pos << ": " << anzahl;
+            }
+    }
+}
+
+} // namespace
