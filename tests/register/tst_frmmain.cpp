@@ -203,6 +203,34 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
+    // Only "Abbrechen" skips the check on leaving a field: with weight and
+    // place switched off, Tab from the year goes to "Speichern" and completes it.
+    void verlassenZumSpeichernPrueftDasFeld()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QTest::mouseClick(kind<QCheckBox>("chkGEWN"), Qt::LeftButton);
+        QVERIFY(!edt("edtGEWN")->isEnabled());
+        // A switched-off field looks switched off, not like a yellow picker field.
+        QCOMPARE(edt("edtGEWN")->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::yellow));
+        QVERIFY(edt("edtGEWN")->palette().color(QPalette::Disabled, QPalette::Base) != QColor(Qt::yellow));
+        tippen("edtJG", QStringLiteral("13"));
+        QTest::keyClick(edt("edtJG"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), btn("btnSpeichern"));
+        QCOMPARE(edt("edtJG")->text(), QStringLiteral("2013"));
+        m_w->abbrechen();
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // Every field takes at most what its column keeps.
+    void feldlaengenAusDemSchema()
+    {
+        QCOMPARE(edt("edtNAME")->maxLength(), 30);
+        QCOMPARE(edt("edtVNAM")->maxLength(), 30);
+        QCOMPARE(edt("edtAKID")->maxLength(), 20);
+        QCOMPARE(edt("edtGEWK")->maxLength(), 10);
+        QCOMPARE(edt("edtPLTZ")->maxLength(), 10);
+    }
+
     void losnummerOhneVereinOeffnetDasVereinsfenster()
     {
         QTest::mouseClick(btn("btnNeu"), Qt::LeftButton);

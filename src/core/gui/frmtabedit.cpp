@@ -302,9 +302,9 @@ bool TfrmTabEdit::eventFilter(QObject *obj, QEvent *e)
     if (e->type() == QEvent::FocusOut && isVisible()) {
         const auto grund = static_cast<QFocusEvent *>(e)->reason();
         QWidget *neu = QApplication::focusWidget();
-        bool innen = neu && isAncestorOf(neu) && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason;
-        // Towards "&Speichern" the save checks everything anyway.
-        innen = innen && neu != m_btnSpeichern;
+        // Every move inside the window checks; only "&Abbrechen" and "&Beenden" skip it.
+        const bool innen
+            = neu && isAncestorOf(neu) && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason;
         if (obj == m_edtSuche && innen && !m_edtSuche->isReadOnly() && m_edtSuche->text() != m_letzteSuche) {
             laden();
         } else if (obj == m_edtSchluessel && innen && m_neu && !m_edtSchluessel->isReadOnly() && neu != m_btnAbbrechen

@@ -7,6 +7,7 @@
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/gui/datengrid.h"
+#include "core/gui/fensterregeln.h"
 #include "core/gui/frminfo.h"
 #include "core/gui/frmwait.h"
 #include "core/gui/frmwarten.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -137,6 +140,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     menue_aufbauen();
     // The wheel moves a grid's current row, in every window of the program.
     GridRadFilter::installieren();
+    // Enter on buttons, Escape on unsaved edits, windows on the screen.
+    Fensterregeln::installieren();
     setze_geaendert(false);
 }
 
@@ -235,6 +240,11 @@ void TfrmMain::aufbauen()
     m_edtJG = eingabefeld(m_grpEingabe, "edtJG");
     m_edtGEWN = auswahlfeld_einrichten(eingabefeld(m_grpEingabe, "edtGEWN"));
     m_edtPLTZ = eingabefeld(m_grpEingabe, "edtPLTZ");
+    const std::pair<QLineEdit *, const char *> laengen[] = {{m_edtAKID, "STAKID"}, {m_edtNAME, "STNAME"},
+                                                            {m_edtVNAM, "STVNAM"}, {m_edtGEWK, "STGEWK"},
+                                                            {m_edtPLTZ, "STPLTZ"}, {m_edtTEXT, "STTEXT"}};
+    for (const auto &[feld, spalte] : laengen)
+        spaltenlaenge_setzen(feld, "starter", spalte);
     for (QLineEdit *ro : {m_edtVEREIN, m_edtVERBAND, m_edtSTNR}) {
         ro->setReadOnly(true);
         ro->setFocusPolicy(Qt::ClickFocus);
@@ -384,6 +394,8 @@ std::vector<Menue> menuegeruest()
          {{"Wettkampf laden", "mnuWettkampfLaden", QKeySequence(Qt::SHIFT | Qt::Key_F2)},
           {"&Bearbeiten", "mnuWettkampfBearbeiten"},
           {"Wettkampf &löschen", "mnuWettkampfLoeschen"},
+          {""},
+          {"Datensicherung", "mnuDatensicherung"},
           {""},
           {"&Programm beenden", "mnuBeenden"}}},
         {"&Bearbeiten",
@@ -616,10 +628,38 @@ void TfrmMain::starten()
     if (ini_lesen(QStringLiteral("anzeige"), QStringLiteral("str_prg_max")) == QStringLiteral("1")) {
         move(x(), 0);
         showMaximized();
-    } else {
+    } else if (!geometrie_wiederherstellen()) {
         move(100, 100);
+        Fensterregeln::auf_bildschirm(this);
     }
     zustand().blau_oben = ini_lesen(QStringLiteral("anzeige"), QStringLiteral("blau_oben")) == QStringLiteral("1");
+}
+
+namespace {
+// Where the main window keeps its size and position between runs; a file of
+// its own, since the program never writes obitrack.ini.
+QSettings fenster_einstellungen()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("obitrack"), QStringLiteral("fenster"));
+}
+} // namespace
+
+bool TfrmMain::geometrie_wiederherstellen()
+{
+    const QByteArray g = fenster_einstellungen().value(QStringLiteral("hauptfenster/geometrie")).toByteArray();
+    if (g.isEmpty() || !restoreGeometry(g))
+        return false;
+    // The screen may be smaller than when the size was kept.
+    if (!isMaximized())
+        Fensterregeln::auf_bildschirm(this);
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *e)
+{
+    if (m_gestartet)
+        fenster_einstellungen().setValue(QStringLiteral("hauptfenster/geometrie"), saveGeometry());
+    QMainWindow::closeEvent(e);
 }
 
 bool TfrmMain::check_db()
@@ -887,6 +927,12 @@ void TfrmMain::fokus_auf_feld(const QString &feld)
         ziel = m_edtAKID;
     else if (feld == QStringLiteral("NAME"))
         ziel = m_edtNAME;
+    else if (feld == QStringLiteral("VNAM"))
+        ziel = m_edtVNAM;
+    else if (feld == QStringLiteral("PLTZ"))
+        ziel = m_edtPLTZ;
+    else if (feld == QStringLiteral("TEXT"))
+        ziel = m_edtTEXT;
     else if (feld == QStringLiteral("JG"))
         ziel = m_edtJG;
     else if (feld == QStringLiteral("GEWK"))
@@ -1189,9 +1235,8 @@ bool TfrmMain::eventFilter(QObject *obj, QEvent *e)
         const auto grund = static_cast<QFocusEvent *>(e)->reason();
         if (m_pruefeAus || grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
             break;
-        // Cancelling needs no check; saving checks every field itself, so the
-        // click does not run the same check (and its club window) twice.
-        if (QApplication::focusWidget() == m_btnAbbrechen || QApplication::focusWidget() == m_btnSpeichern)
+        // Cancelling needs no check; every other move does, also towards a button.
+        if (QApplication::focusWidget() == m_btnAbbrechen)
             break;
         m_pruefeAus = true;
         feld_verlassen(feld);

@@ -9,8 +9,10 @@
 #include "core/meldungen.h"
 #include "core/tabellenmodell.h"
 #include "core/zustand.h"
+#include "register/demo.h"
 #include "register/wettkampf.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,20 +57,25 @@ TfrmWKLaden::TfrmWKLaden(QWidget *parent, bool loeschen)
     m_btnNeu = knopf(this, "btnNeu", QStringLiteral("Neu"));
     m_btnLoeschen = knopf(this, "btnLoeschen", QStringLiteral("&Löschen"));
     m_btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"));
-    for (QPushButton *b : {m_btnOK, m_btnNeu, m_btnLoeschen, m_btnBeenden})
+    // On an empty database a newcomer gets a filled tournament with one click.
+    m_btnDemo = knopf(this, "btnDemo", QStringLiteral("&Demo-Turnier anlegen"));
+    m_btnDemo->setToolTip(
+        QStringLiteral("Legt ein Beispielturnier mit Altersklassen, Vereinen und Teilnehmern zum Ausprobieren an"));
+    for (QPushButton *b : {m_btnOK, m_btnNeu, m_btnLoeschen, m_btnBeenden, m_btnDemo})
         b->setAutoDefault(false);
 
-    auto *knoepfe = knopfleiste({m_btnOK, m_btnLoeschen, m_btnNeu}, {m_btnBeenden});
+    auto *knoepfe = knopfleiste({m_btnOK, m_btnLoeschen, m_btnNeu, m_btnDemo}, {m_btnBeenden});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addLayout(knoepfe);
 
-    tabfolge({m_grid, m_btnOK, m_btnLoeschen, m_btnNeu, m_btnBeenden});
+    tabfolge({m_grid, m_btnOK, m_btnLoeschen, m_btnNeu, m_btnDemo, m_btnBeenden});
 
     connect(m_grid, &QTableView::doubleClicked, this, &TfrmWKLaden::waehlen);
     connect(m_btnOK, &QPushButton::clicked, this, &TfrmWKLaden::waehlen);
     connect(m_btnNeu, &QPushButton::clicked, this, &TfrmWKLaden::neu);
     connect(m_btnLoeschen, &QPushButton::clicked, this, &TfrmWKLaden::loeschen);
+    connect(m_btnDemo, &QPushButton::clicked, this, &TfrmWKLaden::demo);
     connect(m_btnBeenden, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -82,8 +89,31 @@ void TfrmWKLaden::showEvent(QShowEvent *e)
     m_btnNeu->setVisible(!m_loeschModus);
     m_btnLoeschen->setVisible(m_loeschModus);
     laden();
+    m_btnDemo->setVisible(!m_loeschModus && m_modell->rowCount() == 0);
     QDialog::showEvent(e);
     m_grid->setFocus();
+    if (m_btnDemo->isVisible())
+        m_btnNeu->setFocus();
+}
+
+void TfrmWKLaden::demo()
+{
+    QString fehler;
+    std::optional<int> nummer;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        nummer = demo_anlegen({}, &fehler);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!nummer) {
+        if (!fehler.isEmpty())
+            zeige_text(fehler, QStringLiteral("F"));
+        laden();
+        return;
+    }
+    zustand().aktueller_wettkampf = QString::number(*nummer);
+    zustand().aktueller_wettkampfname = QStringLiteral("Demo-Turnier");
+    accept();
 }
 
 void TfrmWKLaden::done(int r)

@@ -32,6 +32,7 @@ private:
     void waehlen();
     void neu();
     void loeschen();
+    void demo();
     int aktuelleNummer() const;
 
     bool m_loeschModus = false;
@@ -41,6 +42,7 @@ private:
     QPushButton *m_btnNeu = nullptr;
     QPushButton *m_btnLoeschen = nullptr;
     QPushButton *m_btnBeenden = nullptr;
+    QPushButton *m_btnDemo = nullptr;
 };
 
 } // namespace obi
