@@ -7,6 +7,8 @@
 #include "core/upgrade.h"
 #include "core/verbindung.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 
 namespace obi {
@@ -58,10 +60,44 @@ int db_check(CliKontext &ctx, const QStringList &args)
         return 2;
     Tdm dm;
     DatenmodulWechsel wechsel(&dm);
-    if (!cli_db_oeffnen(dm)) // creates and changes nothing
+    if (!cli_db_oeffnen(dm, false)) // creates and changes nothing
         return 1;
     const auto v = db_version_lesen(dm);
+    // A file with damaged pages may still answer the version query.
+    if (dm.dialekt() == Dialekt::SQLite) {
+        const auto befund = dm.textspalte(QStringLiteral("PRAGMA quick_check"));
+        if (!befund) {
+            ctx.err << "Datenbankdatei beschädigt: " << dm.letzter_fehler() << Qt::endl;
+            return 1;
+        }
+        if (befund->size() != 1 || befund->first() != u"ok") {
+            ctx.err << "Datenbankdatei beschädigt:" << Qt::endl;
+            for (const QString &zeile : *befund)
+                ctx.err << "  " << zeile << Qt::endl;
+            return 1;
+        }
+    }
     ctx.out << (v ? v->text : QString()) << Qt::endl;
+    return 0;
+}
+
+int db_backup(CliKontext &ctx, const QStringList &args)
+{
+    if (args.size() != 1 || args.first().startsWith(QStringLiteral("--"))) {
+        cli_aufruf_zeigen(ctx, QStringLiteral("db backup DATEI"));
+        return 2;
+    }
+    Tdm dm;
+    DatenmodulWechsel wechsel(&dm);
+    if (!cli_db_oeffnen(dm, false))
+        return 1;
+    QString fehler;
+    if (!dm.sichern(args.first(), &fehler)) {
+        ctx.err << fehler << Qt::endl;
+        return 1;
+    }
+    ctx.out << "Datenbank gesichert: " << QDir::toNativeSeparators(QFileInfo(args.first()).absoluteFilePath())
+            << Qt::endl;
     return 0;
 }
 
@@ -99,6 +135,9 @@ void cli_verben_db(std::vector<CliVerb> &v)
                  QStringLiteral("Schema in einer leeren Datenbank anlegen (DB-Version 5.3.0.1)"), db_init});
     v.push_back({QStringLiteral("db check"), QString(),
                  QStringLiteral("Verbindung und DB-Version prüfen, Versionstext ausgeben"), db_check});
+    v.push_back({QStringLiteral("db backup"), QStringLiteral("DATEI"),
+                 QStringLiteral("Eingebettete Datenbank als eine Datei sichern (auch während andere Kopien arbeiten)"),
+                 db_backup});
     v.push_back({QStringLiteral("db upgrade"), QString(),
                  QStringLiteral("Ältere Datenbank auf DB-Version 5.3.0.1 bringen, Protokoll ausgeben"),
                  db_upgrade_verb});

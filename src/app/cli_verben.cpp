@@ -20,10 +20,10 @@ DatenmodulWechsel::~DatenmodulWechsel()
     Tdm::setze_instanz(m_alt);
 }
 
-bool cli_db_oeffnen(Tdm &dm)
+bool cli_db_oeffnen(Tdm &dm, bool anlegen)
 {
     DbPruefung pruefung;
-    pruefung.neue_datei_anlegen = false;
+    pruefung.neue_datei_anlegen = anlegen;
     pruefung.upgrade = [](Tdm &, int aktuell, int) {
         return aktuell;
     };

@@ -21,9 +21,10 @@ private:
     Tdm *m_alt;
 };
 
-// Opens the configured database as "db check" does: no new file, no upgrade;
-// failures are shown through the CLI's messages.
-bool cli_db_oeffnen(Tdm &dm);
+// Opens the configured database without upgrading it; failures are shown
+// through the CLI's messages. A missing embedded database is created as the
+// program does at its start, unless anlegen is false ("db check").
+bool cli_db_oeffnen(Tdm &dm, bool anlegen = true);
 
 // Whether tournament wk exists; "Wettkampf <wk> nicht gefunden" (or 19902 when
 // the database cannot be read) otherwise.

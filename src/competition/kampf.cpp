@@ -38,8 +38,10 @@ class Anweisung
 {
 public:
     Anweisung(Tdm &db, const QString &sql)
-        : m_q(db.db())
+        : m_db(db)
+        , m_q(db.db())
         , m_sql(sql)
+        , m_ziel(anweisungsziel(sql))
     {
         m_ok = m_q.prepare(sql);
         if (!m_ok)
@@ -51,15 +53,21 @@ public:
             return false;
         for (int i = 0; i < werte.size(); ++i)
             m_q.bindValue(i, werte.at(i));
-        if (m_q.exec())
+        if (m_q.exec()) {
+            // The bouts, places and protocol rows reach other windows at commit.
+            if (m_q.numRowsAffected() != 0)
+                m_db.melde(m_ziel.arten);
             return true;
+        }
         protokolliere_fehler(QStringLiteral("kampf"), m_sql, m_q.lastError().text());
         return false;
     }
 
 private:
+    Tdm &m_db;
     QSqlQuery m_q;
     QString m_sql;
+    Anweisungsziel m_ziel;
     bool m_ok = false;
 };
 

@@ -1,6 +1,8 @@
 #include "datenbank.h"
 
+#include "aenderungsmelder.h"
 #include "konfig.h"
+#include "meldungen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,11 +12,15 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace obi {
 
@@ -40,7 +46,54 @@ DbEinstellungen DbEinstellungen::ausIni()
     const QString pfad = ini_pfad();
     const QString s = QStringLiteral("database");
     return {ini_wert(pfad, s, QStringLiteral("db_server")), ini_wert(pfad, s, QStringLiteral("db_file")),
-            ini_wert(pfad, s, QStringLiteral("db_user")), ini_wert(pfad, s, QStringLiteral("db_pw"))};
+            ini_wert(pfad, s, QStringLiteral("db_user")), ini_wert(pfad, s, QStringLiteral("db_pw")), ini_fehler(pfad)};
+}
+
+ServerAdresse server_zerlegen(const QString &server)
+{
+    ServerAdresse a;
+    const QString text = server.trimmed();
+    QString portText;
+    bool mitPort = false;
+    if (text.startsWith(u'[')) {
+        const qsizetype zu = text.indexOf(u']');
+        if (zu < 0) {
+            a.fehler = QStringLiteral("Ungültige Serveradresse in db_server: ") + text;
+            return a;
+        }
+        a.host = text.mid(1, zu - 1);
+        const QString rest = text.mid(zu + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(u':')) {
+                a.fehler = QStringLiteral("Ungültige Serveradresse in db_server: ") + text;
+                return a;
+            }
+            mitPort = true;
+            portText = rest.mid(1);
+        }
+    } else if (text.count(u':') == 1) {
+        const qsizetype dp = text.indexOf(u':');
+        a.host = text.left(dp);
+        mitPort = true;
+        portText = text.mid(dp + 1);
+    } else {
+        a.host = text; // a name, an IPv4 address or a bare IPv6 address
+    }
+    if (mitPort) {
+        bool nurZiffern = !portText.isEmpty() && portText.size() <= 5;
+        for (const QChar c : portText)
+            nurZiffern = nurZiffern && c >= u'0' && c <= u'9';
+        const int port = nurZiffern ? portText.toInt() : 0;
+        if (port < 1 || port > 65535) {
+            a.fehler = QStringLiteral("Ungültiger Port in db_server: \"") + portText
+                + QStringLiteral("\" (erlaubt sind 1 bis 65535)");
+            return a;
+        }
+        a.port = port;
+    }
+    if (a.host.trimmed().isEmpty())
+        a.fehler = QStringLiteral("Kein Server in db_server: ") + text;
+    return a;
 }
 
 // ---- Error log --------------------------------------------------------------
@@ -84,7 +137,7 @@ void sqlite_upper(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, gross.constData(), int(gross.size()), SQLITE_TRANSIENT);
 }
 
-bool sqlite_einrichten(QSqlDatabase &db, QString *fehler)
+bool sqlite_einrichten(QSqlDatabase &db, const QString &pfad, QString *fehler)
 {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
@@ -98,9 +151,22 @@ bool sqlite_einrichten(QSqlDatabase &db, QString *fehler)
     sqlite3_create_function_v2(handle, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlite_upper, nullptr,
                                nullptr, nullptr);
     QSqlQuery q(db);
-    // WAL lets the scoreboards read while the desk writes; LIKE compares
-    // case-sensitively as on PostgreSQL, callers upper-case explicitly.
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA case_sensitive_like=ON", "PRAGMA synchronous=NORMAL"})
+    // WAL lets the scoreboards read while the desk writes. It is the first
+    // access to the file, so a file or folder the program may not use shows
+    // up here, with its cause, instead of as a missing version later.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        if (fehler) {
+            *fehler = QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden: ") + QDir::toNativeSeparators(pfad)
+                + u'\n' + q.lastError().text();
+            const QFileInfo ordner(QFileInfo(pfad).absolutePath());
+            if (pfad != u":memory:" && !ordner.isWritable())
+                *fehler += QStringLiteral("\nDer Ordner ist nicht beschreibbar: ")
+                    + QDir::toNativeSeparators(ordner.absoluteFilePath());
+        }
+        return false;
+    }
+    // LIKE compares case-sensitively as on PostgreSQL; callers upper-case explicitly.
+    for (const char *pragma : {"PRAGMA case_sensitive_like=ON", "PRAGMA synchronous=NORMAL"})
         q.exec(QString::fromLatin1(pragma));
     return true;
 }
@@ -182,20 +248,24 @@ bool Tdm::verbinden(const DbEinstellungen &e, QString *fehler)
     m_dialekt = e.istPostgres() ? Dialekt::Postgres : Dialekt::SQLite;
     if (fehler)
         fehler->clear();
+    const auto ablehnen = [&](const QString &text) {
+        m_letzterFehler = text;
+        if (fehler)
+            *fehler = text;
+        return false;
+    };
+    if (!e.inifehler.isEmpty())
+        return ablehnen(meldungs_anzeige(19904) + u'\n' + e.inifehler);
+    const ServerAdresse adresse = e.istPostgres() ? server_zerlegen(e.server) : ServerAdresse {};
+    if (!adresse.fehler.isEmpty())
+        return ablehnen(adresse.fehler);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
             m_dialekt == Dialekt::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
         if (m_dialekt == Dialekt::Postgres) {
-            QString host = e.server.trimmed();
-            const qsizetype doppelpunkt = host.lastIndexOf(u':');
-            if (doppelpunkt > 0 && !host.contains(u']')) {
-                bool ok = false;
-                const int port = host.mid(doppelpunkt + 1).toInt(&ok);
-                if (ok)
-                    db.setPort(port);
-                host = host.left(doppelpunkt);
-            }
-            db.setHostName(host);
+            if (adresse.port > 0)
+                db.setPort(adresse.port);
+            db.setHostName(adresse.host);
             db.setDatabaseName(e.datei.trimmed());
             if (!e.benutzer.trimmed().isEmpty())
                 db.setUserName(e.benutzer.trimmed());
@@ -224,7 +294,7 @@ bool Tdm::verbinden(const DbEinstellungen &e, QString *fehler)
             QSqlDatabase::removeDatabase(m_name);
             return false;
         }
-        if (m_dialekt == Dialekt::SQLite && !sqlite_einrichten(db, fehler)) {
+        if (m_dialekt == Dialekt::SQLite && !sqlite_einrichten(db, e.sqlitePfad(), fehler)) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
@@ -250,6 +320,7 @@ void Tdm::trennen()
     QSqlDatabase::removeDatabase(m_name);
     m_tiefe = 0;
     m_nurRollback = false;
+    m_offeneAenderungen = {}; // an open transaction is gone with the connection
 }
 
 bool Tdm::neu_verbinden(QString *fehler)
@@ -289,12 +360,154 @@ bool Tdm::Execute_SQL(const QString &sql, const QVariantList &werte)
         fehler_merken(QStringLiteral("Execute_SQL"), sql, QStringLiteral("keine Verbindung"));
         return false;
     }
+    // The statement is finished before a checkpoint may run.
+    {
+        QSqlQuery q(db());
+        if (!vorbereiten(q, sql, werte)) {
+            fehler_merken(QStringLiteral("Execute_SQL"), sql, q.lastError().text());
+            return false;
+        }
+        const Anweisungsziel ziel = anweisungsziel(sql);
+        // An update or delete that met no row changed nothing anyone shows.
+        if (ziel.arten && (!ziel.zeilen || q.numRowsAffected() != 0))
+            melde(ziel.arten);
+    }
+    if (m_tiefe == 0)
+        nach_schreiben();
+    return true;
+}
+
+namespace {
+std::atomic<int> &checkpoint_abstand()
+{
+    static std::atomic<int> ms {2000};
+    return ms;
+}
+} // namespace
+
+void Tdm::setze_checkpoint_abstand(int ms)
+{
+    checkpoint_abstand() = ms;
+}
+
+std::optional<std::pair<int, int>> Tdm::checkpoint()
+{
+    if (m_dialekt != Dialekt::SQLite || !verbunden() || m_tiefe > 0)
+        return std::nullopt;
+    m_letzterCheckpoint = QDateTime::currentMSecsSinceEpoch();
+    // PASSIVE never waits for other copies; what a reader still needs follows
+    // with the next checkpoint.
     QSqlQuery q(db());
-    if (!vorbereiten(q, sql, werte)) {
-        fehler_merken(QStringLiteral("Execute_SQL"), sql, q.lastError().text());
+    if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) || !q.next())
+        return std::nullopt;
+    return std::make_pair(q.value(1).toInt(), q.value(2).toInt());
+}
+
+namespace {
+sqlite3 *sqlite_handle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+} // namespace
+
+bool Tdm::sichern(const QString &ziel, QString *fehler)
+{
+    const auto scheitern = [fehler](const QString &text) {
+        if (fehler)
+            *fehler = text;
         return false;
+    };
+    if (m_dialekt != Dialekt::SQLite)
+        return scheitern(QStringLiteral("Eine PostgreSQL-Datenbank wird mit pg_dump gesichert."));
+    sqlite3 *quelle = verbunden() ? sqlite_handle(db()) : nullptr;
+    if (!quelle)
+        return scheitern(QStringLiteral("keine Verbindung zur Datenbank"));
+    const QFileInfo zielInfo(ziel);
+    if (zielInfo.exists()
+        && QFileInfo(m_einstellungen.sqlitePfad()).canonicalFilePath() == zielInfo.canonicalFilePath())
+        return scheitern(QStringLiteral("Die Sicherung kann nicht die Datenbankdatei selbst sein."));
+    if (!QDir().mkpath(zielInfo.absolutePath()))
+        return scheitern(QStringLiteral("Ordner kann nicht angelegt werden: ") + zielInfo.absolutePath());
+    // Written beside the target and renamed at the end, so an interrupted
+    // backup never replaces a good one with half a file.
+    const QString temp = zielInfo.absoluteFilePath() + QStringLiteral(".teil");
+    QFile::remove(temp);
+    sqlite3 *kopie = nullptr;
+    if (sqlite3_open_v2(temp.toUtf8().constData(), &kopie, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString text = kopie ? QString::fromUtf8(sqlite3_errmsg(kopie)) : QString();
+        sqlite3_close(kopie);
+        QFile::remove(temp);
+        return scheitern(QStringLiteral("Sicherungsdatei kann nicht angelegt werden: ") + text);
+    }
+    int rc = SQLITE_ERROR;
+    if (sqlite3_backup *b = sqlite3_backup_init(kopie, "main", quelle, "main")) {
+        // Other copies keep writing meanwhile; a step that finds the file
+        // locked is simply tried again.
+        do {
+            rc = sqlite3_backup_step(b, 256);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(50);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(b);
+    }
+    const QString text = QString::fromUtf8(sqlite3_errmsg(kopie));
+    // The copy is one self-contained file, whatever journal the original uses.
+    if (rc == SQLITE_DONE)
+        sqlite3_exec(kopie, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close(kopie);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(temp);
+        return scheitern(QStringLiteral("Sicherung fehlgeschlagen: ") + text);
+    }
+    std::error_code ec;
+    // Replaces an older backup in one step, on every platform.
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                            std::filesystem::path(zielInfo.absoluteFilePath().toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(temp);
+        return scheitern(QStringLiteral("Sicherungsdatei kann nicht geschrieben werden: ")
+                         + QString::fromLocal8Bit(ec.message().c_str()));
     }
     return true;
+}
+
+void Tdm::melde(Aenderungen arten)
+{
+    if (!arten)
+        return;
+    if (m_tiefe > 0)
+        m_offeneAenderungen |= arten;
+    else
+        aenderungsmelder().melden(arten);
+}
+
+void Tdm::nach_schreiben()
+{
+    if (m_dialekt != Dialekt::SQLite || m_einstellungen.sqlitePfad() == u":memory:")
+        return;
+    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+    const int abstand = checkpoint_abstand();
+    if (jetzt - m_letzterCheckpoint >= abstand) {
+        checkpoint();
+        return;
+    }
+    // Changes follow each other quickly: one checkpoint for all of them, as
+    // soon as the interval is over. Only a thread with an event loop can wait.
+    if (m_checkpointGeplant || !QThread::currentThread()->eventDispatcher())
+        return;
+    if (!m_planer)
+        m_planer = std::make_unique<QObject>();
+    m_checkpointGeplant = true;
+    QTimer::singleShot(int(abstand - (jetzt - m_letzterCheckpoint)), m_planer.get(), [this] {
+        m_checkpointGeplant = false;
+        // Inside a transaction its commit checkpoints instead.
+        if (m_tiefe == 0)
+            checkpoint();
+    });
 }
 
 std::optional<QSqlQuery> Tdm::abfrage(const QString &sql, const QVariantList &werte)
@@ -386,6 +599,7 @@ bool Tdm::abschliessen(bool commit)
         return !m_nurRollback;
     const bool festschreiben = !m_nurRollback;
     m_nurRollback = false;
+    const Aenderungen geaendert = std::exchange(m_offeneAenderungen, {});
     bool ok = false;
     if (m_dialekt == Dialekt::SQLite) {
         QSqlQuery q(db());
@@ -405,6 +619,11 @@ bool Tdm::abschliessen(bool commit)
             if (festschreiben)
                 d.rollback();
         }
+    }
+    if (festschreiben && ok) {
+        nach_schreiben();
+        // Other windows hear of the work only once it is visible to them.
+        aenderungsmelder().melden(geaendert);
     }
     return festschreiben && ok;
 }

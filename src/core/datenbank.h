@@ -3,15 +3,19 @@
 // default; PostgreSQL serves several computers sharing one database.
 #pragma once
 
+#include "aenderungen.h"
 #include "basis.h"
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace obi {
 
@@ -23,6 +27,9 @@ struct DbEinstellungen {
     QString datei; // db_file: SQLite file (relative to the INI's folder) or PostgreSQL database
     QString benutzer; // db_user
     QString passwort; // db_pw; empty = PostgreSQL's own credential sources
+    // Why obitrack.ini could not be read; a connection is then refused, so a
+    // broken INI never falls back to the embedded database.
+    QString inifehler;
 
     bool istPostgres() const { return !server.trimmed().isEmpty(); }
     // The SQLite file to open: db_file relative to the INI's folder, or
@@ -31,6 +38,15 @@ struct DbEinstellungen {
 
     static DbEinstellungen ausIni();
 };
+
+// db_server split into host and port: "host", "host:port", "[v6]:port" or a
+// bare IPv6 address. A port must be 1 to 65535; fehler says what is wrong.
+struct ServerAdresse {
+    QString host;
+    int port = -1; // -1 = the driver's default
+    QString fehler;
+};
+ServerAdresse server_zerlegen(const QString &server);
 
 // Where swallowed database errors are written, so that a fault during a
 // tournament can be diagnosed afterwards. $OBITRACK_LOG overrides.
@@ -111,6 +127,31 @@ public:
     // ---- Transactions --------------------------------------------------------
     int transaktionsTiefe() const { return m_tiefe; }
 
+    // ---- Change notification -------------------------------------------------
+    // Marks kinds of data as changed: reported through aenderungsmelder() at
+    // once outside a transaction, at the outermost commit inside one (a
+    // rollback drops them). Execute_SQL marks by the statement's table itself;
+    // code that writes with a QSqlQuery of its own calls this after writing.
+    void melde(Aenderungen arten);
+
+    // ---- The embedded file -------------------------------------------------------
+    // SQLite keeps committed changes in the write-ahead log until a checkpoint
+    // copies them into the database file, and on its own it does so only
+    // once the log holds about 4 MB. A copy of the .db file alone (a backup
+    // on a USB stick) would then miss everything. So every committed change
+    // is checkpointed within checkpoint_abstand milliseconds (2000 unless a
+    // test sets another; 0 = at once).
+    static void setze_checkpoint_abstand(int ms);
+    // Copies the committed log into the database file now. The result is
+    // {log frames, frames copied}; both equal when the file is current. Empty
+    // on PostgreSQL or when the checkpoint could not run.
+    std::optional<std::pair<int, int>> checkpoint();
+    // A consistent copy of the whole database into one file (SQLite's online
+    // backup: other copies may go on writing meanwhile). An existing file is
+    // replaced only once the copy is complete. False with the reason in
+    // fehler; on PostgreSQL always false (pg_dump does that job).
+    bool sichern(const QString &ziel, QString *fehler);
+
     // The process-wide data module of the running program (may be null in tests
     // that do not need one).
     static Tdm *instanz();
@@ -124,6 +165,7 @@ private:
     bool beginnen();
     bool abschliessen(bool commit);
     void fehler_merken(const QString &wo, const QString &sql, const QString &text);
+    void nach_schreiben();
 
     QString m_name;
     DbEinstellungen m_einstellungen;
@@ -131,7 +173,11 @@ private:
     QString m_letzterFehler;
     int m_tiefe = 0;
     bool m_nurRollback = false;
+    Aenderungen m_offeneAenderungen; // marked inside the open transaction
     TabSatz m_tabsatz;
+    qint64 m_letzterCheckpoint = 0; // ms since epoch
+    bool m_checkpointGeplant = false;
+    std::unique_ptr<QObject> m_planer; // owner of the deferred checkpoint's timer
 };
 
 // The current data module; asserts that one is set.

@@ -47,7 +47,10 @@ QString ini_wert(const QString &pfad, const QString &sektion, const QString &sch
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return {};
-    const QString inhalt = text_dekodieren(datei.readAll());
+    const std::optional<QString> gelesen = textdatei_dekodieren(datei.readAll());
+    if (!gelesen)
+        return {};
+    const QString inhalt = *gelesen;
     bool inSektion = false;
     const auto zeilen = QStringView(inhalt).split(u'\n');
     for (QStringView zeile : zeilen) {
@@ -74,6 +77,19 @@ QString ini_wert(const QString &pfad, const QString &sektion, const QString &sch
             wert = wert.mid(1, wert.size() - 2);
         return wert.toString();
     }
+    return {};
+}
+
+QString ini_fehler(const QString &pfad)
+{
+    QFile datei(pfad);
+    if (!datei.exists())
+        return {};
+    if (!datei.open(QIODevice::ReadOnly))
+        return QStringLiteral("INI-Datei kann nicht gelesen werden: ") + QDir::toNativeSeparators(pfad) + u'\n'
+            + datei.errorString();
+    if (!textdatei_dekodieren(datei.readAll()))
+        return QStringLiteral("INI-Datei ist keine lesbare Textdatei: ") + QDir::toNativeSeparators(pfad);
     return {};
 }
 

@@ -235,6 +235,16 @@ void zeige_meldung(int nummer)
     zeige_text(meldungs_anzeige(nummer), QString(meldungs_art(nummer)));
 }
 
+void zeige_meldung(int nummer, const QString &ursache)
+{
+    const QString u = ursache.trimmed();
+    if (u.isEmpty()) {
+        zeige_meldung(nummer);
+        return;
+    }
+    zeige_text(meldungs_anzeige(nummer) + QStringLiteral("\n\n") + u, QString(meldungs_art(nummer)));
+}
+
 void zeige_text(const QString &text, const QString &art)
 {
     melder().zeige(text, meldungs_art_aus_text(art), zustand().meldungs_titel);

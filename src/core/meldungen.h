@@ -33,6 +33,10 @@ QChar meldungs_art(int nummer);
 QString meldungs_anzeige(int nummer);
 
 void zeige_meldung(int nummer);
+// The numbered message with its cause below it (the database driver's text),
+// so the user sees why, not only what failed. An empty cause shows the
+// message alone.
+void zeige_meldung(int nummer, const QString &ursache);
 void zeige_text(const QString &text, const QString &art);
 bool frage_ok(const QString &frage);
 

@@ -3,11 +3,13 @@
 #include "basis.h"
 #include "datenbank.h"
 
-#include <atomic>
-
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <atomic>
+#include <map>
 
 namespace obi {
 
@@ -355,8 +357,10 @@ QVector<SqlTeil> zeilen_anweisungen()
 bool ddl_ausfuehren(Tdm &dm, const QString &sql, QString *fehler)
 {
     QSqlQuery q(dm.db());
-    if (q.exec(sql))
+    if (q.exec(sql)) {
+        dm.melde(anweisungsziel(sql).arten);
         return true;
+    }
     *fehler = q.lastError().text();
     protokolliere_fehler(QStringLiteral("schema_anlegen"), sql, *fehler);
     return false;
@@ -396,6 +400,31 @@ QStringList schema_tabellen()
     for (const Tabelle &t : tabellen)
         namen << utf8(t.name);
     return namen;
+}
+
+int spaltenlaenge(const QString &tabelle, const QString &spalte)
+{
+    static const std::map<QString, int> laengen = [] {
+        std::map<QString, int> m;
+        const QRegularExpression varchar(QStringLiteral("(\\w+) varchar\\((\\d+)\\)"));
+        for (const Tabelle &t : tabellen) {
+            const QString name = utf8(t.name).toLower();
+            auto it = varchar.globalMatch(utf8(t.spalten));
+            while (it.hasNext()) {
+                const auto treffer = it.next();
+                m[name + u'.' + treffer.captured(1).toUpper()] = treffer.captured(2).toInt();
+            }
+        }
+        return m;
+    }();
+    const auto it = laengen.find(tabelle.toLower() + u'.' + spalte.toUpper());
+    return it == laengen.end() ? 0 : it->second;
+}
+
+bool passt_in_spalte(const QString &text, const QString &tabelle, const QString &spalte)
+{
+    const int laenge = spaltenlaenge(tabelle, spalte);
+    return laenge <= 0 || sql_maskieren(text).size() <= laenge;
 }
 
 bool schema_vorhanden(Tdm &dm)

@@ -28,4 +28,14 @@ bool schema_vorhanden(Tdm &dm);
 // The names of all tables of the schema, in creation order.
 QStringList schema_tabellen();
 
+// The declared length of a text column ("starter", "STNAME" -> 30); 0 for a
+// column that is no text or unknown. Input fields take at most this many
+// characters and the checks refuse longer values, on both engines (SQLite
+// itself would store any length).
+int spaltenlaenge(const QString &tabelle, const QString &spalte);
+
+// Whether a text fits its column as it is stored (quotes are masked, and a
+// double quote then takes two characters).
+bool passt_in_spalte(const QString &text, const QString &tabelle, const QString &spalte);
+
 } // namespace obi

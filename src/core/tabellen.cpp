@@ -2,6 +2,7 @@
 
 #include "datenbank.h"
 #include "meldungen.h"
+#include "tabellenmodell.h"
 #include "zustand.h"
 
 #include <QSqlQuery>
@@ -224,6 +225,21 @@ bool tabpos_loeschen(const QString &tabelle, const QString &schluessel)
         return false;
     }
     return true;
+}
+
+Tabellenmodell<TabEintrag> *tabpos_modell(const QString &titelZus1, const QString &titelZus2)
+{
+    enum Spalte { sSchluessel, sBez, sZus1, sZus2, sWert };
+    auto *m = new Tabellenmodell<TabEintrag>({
+        {sSchluessel, QStringLiteral("Schlüssel"), &TabEintrag::schluessel},
+        {sBez, QStringLiteral("Bezeichnung"), &TabEintrag::bez},
+        {sZus1, titelZus1, &TabEintrag::zus1},
+        {sZus2, titelZus2, &TabEintrag::zus2},
+        {sWert, QStringLiteral("Wert"), &TabEintrag::wert},
+    });
+    m->setze_schluessel([](const TabEintrag &t) { return t.schluessel; });
+    m->folgen(Aenderung::Nachschlagetabellen);
+    return m;
 }
 
 } // namespace obi

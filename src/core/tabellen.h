@@ -44,6 +44,12 @@ SqlTeil tabpos_auswahl(const QString &tabelle, const QString &suche);
 QVector<TabEintrag> tabpos_liste(const QString &tabelle, const QString &suche = {});
 std::optional<TabEintrag> tabpos_lesen(const QString &tabelle, const QString &schluessel);
 
+template<typename Zeile> class Tabellenmodell;
+// The grid model of a table's entries (key, description, the two extra
+// columns under these titles, value), kept on the key and following changes
+// of the lookup tables; without a reader yet.
+Tabellenmodell<TabEintrag> *tabpos_modell(const QString &titelZus1, const QString &titelZus2);
+
 // How the editor stores a key: upper-case, no trailing blanks.
 QString tab_schluessel_normal(const QString &schluessel);
 

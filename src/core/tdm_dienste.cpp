@@ -140,6 +140,7 @@ int neue_nummer_einfuegen(Tdm &dm, const QString &tabelle, const QString &nummer
         }
         if (ok) {
             sp.exec(QStringLiteral("RELEASE SAVEPOINT obi_nummer"));
+            dm.melde(anweisungsziel(sql).arten);
             return t.commit() ? nummer : 0;
         }
         const QSqlError fehler = q.lastError();

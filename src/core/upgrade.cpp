@@ -137,8 +137,10 @@ QVector<Schritt> schritte()
 bool ddl_ausfuehren(Tdm &dm, const QString &sql)
 {
     QSqlQuery q(dm.db());
-    if (q.exec(sql))
+    if (q.exec(sql)) {
+        dm.melde(anweisungsziel(sql).arten);
         return true;
+    }
     protokolliere_fehler(QStringLiteral("db_upgrade"), sql, q.lastError().text());
     return false;
 }

@@ -88,7 +88,7 @@ bool check_db(Tdm &dm, const DbEinstellungen &e, const DbPruefung &pruefung)
 
     const std::optional<DbVersion> v = db_version_lesen(dm);
     if (!v) {
-        zeige_meldung(99980);
+        zeige_meldung(99980, dm.letzter_fehler());
         return false;
     }
     int nummer = v->nummer;

@@ -1,6 +1,7 @@
 #include "teilnehmer.h"
 
 #include "core/datenbank.h"
+#include "core/schema.h"
 #include "core/tdm_dienste.h"
 
 #include <QSqlQuery>
@@ -191,6 +192,12 @@ Pruefung check_zusammen(Tdm &d, int wknr, TeilnehmerEingabe &e, const QString &s
     if (alle || schluessel == QStringLiteral("NAME")) {
         if (trim_rechts(e.name).isEmpty())
             return fehler("NAME", 21001);
+        // Refused, never cut: the register's fields stop at the column's
+        // length, but the CLI and imports are not held by a field.
+        if (!passt_in_spalte(e.name, QStringLiteral("starter"), QStringLiteral("STNAME")))
+            return fehler("NAME", 21005);
+        if (!passt_in_spalte(e.vnam, QStringLiteral("starter"), QStringLiteral("STVNAM")))
+            return fehler("VNAM", 21005);
     }
     if (alle || schluessel.startsWith(QStringLiteral("JG"))) {
         QString jg = trim_rechts(e.jg);
@@ -237,8 +244,13 @@ Pruefung check_zusammen(Tdm &d, int wknr, TeilnehmerEingabe &e, const QString &s
             return fehler("GEWN", 21003);
         e.gewn = gewn;
     }
-    if (alle || schluessel == QStringLiteral("PLTZ"))
+    if (alle || schluessel == QStringLiteral("PLTZ")) {
         e.pltz = trim_rechts(e.pltz);
+        if (!passt_in_spalte(e.pltz, QStringLiteral("starter"), QStringLiteral("STPLTZ")))
+            return fehler("PLTZ", 21005);
+    }
+    if (alle && !passt_in_spalte(e.text, QStringLiteral("starter"), QStringLiteral("STTEXT")))
+        return fehler("TEXT", 21005);
     return {};
 }
 

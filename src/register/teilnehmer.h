@@ -103,13 +103,14 @@ QString platz_ergaenzen(const QString &pltz);
 // Result of a field check: the key of the failed field and its message.
 struct Pruefung {
     bool ok = true;
-    QString feld; // "AKID", "NAME", "JG", "GEWK", "LOS", "SETZ", "GEWN", "STNR"
+    QString feld; // "AKID", "NAME", "VNAM", "JG", "GEWK", "LOS", "SETZ", "GEWN", "PLTZ", "TEXT", "STNR"
     int meldung = 0; // message number to show
 };
 
 // Field checks by key. "*" runs all, stopping at the first failure: in
 // change mode ("U") first the start number (21010: nothing to change), then
-// "AKID" (31002), "NAME" (21001), "JG" format (21003) and range (31004),
+// "AKID" (31002), "NAME" (21001; 21005 for a name or first name longer
+// than its column), "JG" format (21003) and range (31004),
 // "GEWK" (31003), "LOS" (21003, 31005), "SETZ" (21003), "GEWN" (21003),
 // "PLTZ". "JGF" runs only the year format, as when the year field is left;
 // the range runs with "*" and "JG". Shows nothing: the caller shows the

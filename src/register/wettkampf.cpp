@@ -3,6 +3,7 @@
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
+#include "core/schema.h"
 #include "core/tdm_dienste.h"
 #include "core/zustand.h"
 
@@ -86,6 +87,20 @@ bool wettkampf_pruefen(WettkampfDaten &d, const QString &feld, QString *fehlerFe
     if (alle || feld == u"BEZ") {
         if (trim_rechts(d.bezeichnung).isEmpty())
             return fehler("BEZ", 21001);
+        if (!passt_in_spalte(d.bezeichnung, QStringLiteral("wettkampf"), QStringLiteral("WKBEZ")))
+            return fehler("BEZ", 21005);
+    }
+    // Longer texts are refused, never cut: the CLI and files are not limited
+    // by a field's length as the window is.
+    if (alle) {
+        const struct {
+            const QString *text;
+            const char *spalte;
+            const char *feld;
+        } texte[] = {{&d.ort, "WKORT", "ORT"}, {&d.leitung, "WKLTG", "LTG"}, {&d.bemerkung, "WKTEXT", "TEXT"}};
+        for (const auto &t : texte)
+            if (!passt_in_spalte(*t.text, QStringLiteral("wettkampf"), QString::fromLatin1(t.spalte)))
+                return fehler(t.feld, 21005);
     }
     if (alle || feld == u"DATU") {
         const QString datum = trim_rechts(d.datum);

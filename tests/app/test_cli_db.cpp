@@ -84,6 +84,51 @@ TEST_P(CliDbLeer, CheckLegtKeineSqliteDateiAn)
     EXPECT_EQ(db(ini, "check").out, QStringLiteral("5.3.0.1\n"));
 }
 
+// Every verb but db check/upgrade/backup sets up a missing embedded database,
+// as the program does at its start.
+TEST_P(CliDbLeer, VerbLegtFehlendeSqliteDateiAn)
+{
+    if (istPostgres())
+        GTEST_SKIP() << "nur SQLite";
+    const QString ini = tempOrdner() + QStringLiteral("/neu.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[database]\n; a comment line of its own\ndb_file=neu.db\n");
+    f.close();
+    const Lauf liste
+        = cli_lauf({QStringLiteral("--config"), ini, QStringLiteral("tournament"), QStringLiteral("list")});
+    EXPECT_EQ(liste.rc, 0) << liste.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(tempOrdner() + QStringLiteral("/neu.db")));
+    EXPECT_EQ(db(ini, "check").out, QStringLiteral("5.3.0.1\n"));
+}
+
+TEST_P(CliDbLeer, CheckFindetBeschaedigteSeiten)
+{
+    if (istPostgres())
+        GTEST_SKIP() << "nur SQLite";
+    const QString ini = tempOrdner() + QStringLiteral("/kaputt.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[database]\ndb_file=kaputt.db\n");
+    f.close();
+    ASSERT_EQ(cli_lauf({QStringLiteral("--config"), ini, QStringLiteral("demo"), QStringLiteral("--participants"),
+                        QStringLiteral("600")})
+                  .rc,
+              0);
+    ASSERT_EQ(db(ini, "check").rc, 0);
+    // The tail of the file holds the participants; the version row stays readable.
+    QFile datei(tempOrdner() + QStringLiteral("/kaputt.db"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+    const qint64 groesse = datei.size();
+    ASSERT_GT(groesse, 40 * 4096);
+    datei.seek(groesse / 3 * 2 / 4096 * 4096);
+    datei.write(QByteArray(8 * 4096, '\xAB'));
+    datei.close();
+    const Lauf check = db(ini, "check");
+    EXPECT_EQ(check.rc, 1);
+    EXPECT_TRUE(check.err.contains(QStringLiteral("beschädigt"))) << check.err.toStdString();
+}
+
 class CliDb : public DbTest
 {
 protected:
@@ -165,6 +210,27 @@ TEST_P(CliDb, VerbindungsfehlerMitTreibertext)
         EXPECT_FALSE(l.err.trimmed().isEmpty()) << verb;
         EXPECT_TRUE(l.out.isEmpty()) << verb;
     }
+}
+
+TEST_P(CliDb, SicherungInEineDatei)
+{
+    const QString ini = schreibeIni();
+    const QString ziel = tempOrdner() + QStringLiteral("/sicherung/turnier.db");
+    const Lauf l = cli_lauf({QStringLiteral("--config"), ini, QStringLiteral("db"), QStringLiteral("backup"), ziel});
+    if (istPostgres()) {
+        EXPECT_EQ(l.rc, 1);
+        EXPECT_TRUE(l.err.contains(QStringLiteral("pg_dump"))) << l.err.toStdString();
+        return;
+    }
+    EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(ziel));
+    EXPECT_FALSE(QFileInfo::exists(ziel + QStringLiteral("-wal")));
+    Tdm kopie;
+    ASSERT_TRUE(kopie.verbinden({QString(), ziel, {}, {}, {}}));
+    const auto v = db_version_lesen(kopie);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->nummer, 5301);
+    EXPECT_EQ(cli_lauf({QStringLiteral("--config"), ini, QStringLiteral("db"), QStringLiteral("backup")}).rc, 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "competition/kampf.h"
 #include "competition/listengenerierung.h"
 #include "competition/listenvorlagen.h"
+#include "core/aenderungsmelder.h"
 #include "core/datenbank.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace obi;
 using obi::test::DbTest;
@@ -652,6 +654,27 @@ TEST_P(Kampf, WertungInnerhalbDerTabellengrenze)
             EXPECT_TRUE(gewinnt(p, true, QStringLiteral("999"), QStringLiteral("-66")));
             break;
         }
+}
+
+// The engine writes with statements of its own; what it changed reaches the
+// windows once, after its transaction, and a refused result reports nothing.
+TEST_P(Kampf, ErgebnisWirdNachDemCommitGemeldet)
+{
+    starter_n(2);
+    liste(QStringLiteral("JGJ02"));
+    std::vector<Aenderungen> gemeldet;
+    const QMetaObject::Connection c = QObject::connect(&aenderungsmelder(), &Aenderungsmelder::geaendert,
+                                                       [&gemeldet](Aenderungen a) { gemeldet.push_back(a); });
+    const Bout b = bout(1);
+    EXPECT_FALSE(schreibe_kampf(wk, ak, gk, 1, {b.blau, 7, QStringLiteral("10"), QStringLiteral("1:00"), QString()}));
+    erwarteMeldung(3005);
+    EXPECT_TRUE(gemeldet.empty());
+    ASSERT_TRUE(gewinnt(1, true));
+    erwarteMeldung(310);
+    QObject::disconnect(c);
+    ASSERT_EQ(gemeldet.size(), 1u);
+    EXPECT_TRUE(gemeldet[0].testFlag(Aenderung::Kampfliste)); // the bout
+    EXPECT_TRUE(gemeldet[0].testFlag(Aenderung::Teilnehmer)); // the places of the table
 }
 
 TEST(KampfStatus, Texte)

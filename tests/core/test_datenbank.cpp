@@ -3,6 +3,7 @@
 #include "core/basis.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace obi;
 using obi::test::DbTest;
@@ -137,6 +138,70 @@ TEST_P(Datenbank, NeuVerbindenNachTrennen)
     EXPECT_EQ(zeilen(), 1);
 }
 
+// The .db file alone must hold every committed change soon after it, so a
+// plain file copy is a usable backup.
+TEST_P(Datenbank, DateiAlleinIstAktuell)
+{
+    if (istPostgres())
+        GTEST_SKIP() << "nur SQLite";
+    Tdm &d = datenmodul();
+    Tdm::setze_checkpoint_abstand(0);
+    {
+        // A query read only in part must not keep later changes out of the file.
+        auto q = d.abfrage(QStringLiteral("select * from probe"));
+        ASSERT_TRUE(q.has_value());
+        q->next();
+    }
+    ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into probe (PRNR, PRNAME) values (1, 'eins')")));
+    {
+        Transaktion t(d);
+        ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into probe (PRNR, PRNAME) values (2, 'zwei')")));
+        ASSERT_TRUE(t.commit());
+    }
+    const auto stand = d.checkpoint();
+    Tdm::setze_checkpoint_abstand(2000);
+    ASSERT_TRUE(stand.has_value());
+    EXPECT_EQ(stand->first, stand->second);
+
+    const QString kopie = tempOrdner() + QStringLiteral("/kopie.db");
+    ASSERT_TRUE(QFile::copy(d.einstellungen().sqlitePfad(), kopie));
+    Tdm zweite;
+    ASSERT_TRUE(zweite.verbinden({QString(), kopie, {}, {}, {}}));
+    EXPECT_EQ(zweite.anzahl_Saetze(QStringLiteral("select * from probe")), 2);
+}
+
+TEST_P(Datenbank, SicherungErsetztNurVollstaendig)
+{
+    Tdm &d = datenmodul();
+    for (int i = 1; i <= 50; ++i)
+        ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into probe (PRNR, PRNAME) values (?, ?)"),
+                                  {i, QStringLiteral("Name %1").arg(i)}));
+    const QString ziel = tempOrdner() + QStringLiteral("/sich/turnier.db");
+    QString fehler;
+    if (istPostgres()) {
+        EXPECT_FALSE(d.sichern(ziel, &fehler));
+        EXPECT_TRUE(fehler.contains(QStringLiteral("pg_dump")));
+        return;
+    }
+    ASSERT_TRUE(d.sichern(ziel, &fehler)) << fehler.toStdString();
+    ASSERT_TRUE(d.Execute_SQL(QStringLiteral("delete from probe where PRNR > 10")));
+    ASSERT_TRUE(d.sichern(ziel, &fehler)) << fehler.toStdString(); // replaces the older one
+    {
+        Tdm kopie;
+        ASSERT_TRUE(kopie.verbinden({QString(), ziel, {}, {}, {}}));
+        EXPECT_EQ(kopie.anzahl_Saetze(QStringLiteral("select * from probe")), 10);
+    }
+    EXPECT_FALSE(QFileInfo::exists(ziel + QStringLiteral(".teil")));
+
+    // Neither the database itself nor a folder that cannot exist.
+    EXPECT_FALSE(d.sichern(d.einstellungen().sqlitePfad(), &fehler));
+    QFile sperre(tempOrdner() + QStringLiteral("/datei"));
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    EXPECT_FALSE(d.sichern(tempOrdner() + QStringLiteral("/datei/turnier.db"), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+}
+
 OBITRACK_AUF_BEIDEN_DATENBANKEN(Datenbank);
 
 TEST(Verbindung, UnerreichbarerServerLiefertTreibertext)
@@ -144,8 +209,8 @@ TEST(Verbindung, UnerreichbarerServerLiefertTreibertext)
     Tdm d;
     QString fehler;
     // A closed port on loopback fails at once with the driver's own text.
-    EXPECT_FALSE(
-        d.verbinden({QStringLiteral("127.0.0.1:1"), QStringLiteral("x"), QStringLiteral("u"), QString()}, &fehler));
+    EXPECT_FALSE(d.verbinden(
+        {QStringLiteral("127.0.0.1:1"), QStringLiteral("x"), QStringLiteral("u"), QString(), QString()}, &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_FALSE(d.verbunden());
 }

@@ -1,11 +1,13 @@
 #include "support/testbasis.h"
 
 #include "core/basis.h"
+#include "core/datenbank.h"
 #include "core/konfig.h"
 #include "core/textcodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace obi;
@@ -86,6 +88,104 @@ TEST_F(ObiTest, Windows1252Umwandlung)
 TEST_F(ObiTest, WindowsBenutzerIstNichtLeer)
 {
     EXPECT_FALSE(windows_benutzer().isEmpty());
+}
+
+// Notepad saves "Unicode" as UTF-16 with a byte-order mark; without one the
+// ASCII text still shows by its NUL bytes. Anything else with NUL bytes is no
+// text and must not read as an empty INI.
+TEST_F(ObiTest, IniInUtf16UndUnlesbar)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("[database]\r\ndb_server=10.0.0.5:5432\r\ndb_file=Grüße\r\n");
+    const auto schreiben = [&dir](const char *name, const QByteArray &daten) {
+        const QString pfad = dir.filePath(QString::fromLatin1(name));
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(daten);
+        return pfad;
+    };
+    QStringEncoder le(QStringConverter::Utf16LE), be(QStringConverter::Utf16BE);
+    const QByteArray utf16le = le.encode(text), utf16be = be.encode(text);
+    for (const QString &pfad :
+         {schreiben("le.ini", QByteArray("\xFF\xFE", 2) + utf16le),
+          schreiben("be.ini", QByteArray("\xFE\xFF", 2) + utf16be), schreiben("ohne-bom.ini", utf16le)}) {
+        EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_server")),
+                  QStringLiteral("10.0.0.5:5432"))
+            << pfad.toStdString();
+        EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_file")), QStringLiteral("Grüße"));
+        EXPECT_TRUE(ini_fehler(pfad).isEmpty());
+    }
+    const QString kaputt = schreiben("kaputt.ini",
+                                     QByteArray("[database]\0\x01\x02"
+                                                "db_server=x\0\0\0\x7f",
+                                                28));
+    EXPECT_TRUE(ini_fehler(kaputt).contains(QStringLiteral("kaputt.ini")));
+    EXPECT_TRUE(ini_fehler(dir.filePath(QStringLiteral("fehlt.ini"))).isEmpty());
+
+    // The database settings then refuse to connect instead of using a local file.
+    setze_ini_pfad(kaputt);
+    const DbEinstellungen e = DbEinstellungen::ausIni();
+    setze_ini_pfad(QString());
+    EXPECT_FALSE(e.inifehler.isEmpty());
+    Tdm d;
+    QString fehler;
+    EXPECT_FALSE(d.verbinden(e, &fehler));
+    EXPECT_TRUE(fehler.startsWith(QStringLiteral("Fehler in INI-Datei (19904)"))) << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(QStringLiteral("kaputt.ini")));
+}
+
+// A comment starts only at the beginning of a line, as in Windows INI files.
+TEST_F(ObiTest, IniKommentarNurAmZeilenanfang)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("k.ini"));
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[database]\n; db_file=alt.db\ndb_file=turnier.db\n# db_user=x\ndb_pw=a;b\n");
+    f.close();
+    EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_file")), QStringLiteral("turnier.db"));
+    EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_user")), QString());
+    EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_pw")), QStringLiteral("a;b"));
+}
+
+TEST(Serveradresse, HostUndPort)
+{
+    const struct {
+        const char *text;
+        const char *host;
+        int port;
+        bool gueltig;
+    } faelle[] = {
+        {"db.example", "db.example", -1, true},
+        {"127.0.0.1:55499", "127.0.0.1", 55499, true},
+        {" 10.0.0.1:1 ", "10.0.0.1", 1, true},
+        {"h:65535", "h", 65535, true},
+        {"[::1]:5433", "::1", 5433, true},
+        {"[::1]", "::1", -1, true},
+        {"fe80::1", "fe80::1", -1, true},
+        {"127.0.0.1:99999999999999999999", "", 0, false},
+        {"127.0.0.1:0x10", "", 0, false},
+        {"h:0", "", 0, false},
+        {"h:65536", "", 0, false},
+        {"h:", "", 0, false},
+        {"h:-1", "", 0, false},
+        {"127.0.0.1:55499 ; host", "", 0, false},
+        {"[::1]x", "", 0, false},
+        {":5432", "", 0, false},
+    };
+    for (const auto &f : faelle) {
+        const ServerAdresse a = server_zerlegen(QString::fromLatin1(f.text));
+        EXPECT_EQ(a.fehler.isEmpty(), f.gueltig) << f.text << " " << a.fehler.toStdString();
+        if (f.gueltig) {
+            EXPECT_EQ(a.host, QString::fromLatin1(f.host)) << f.text;
+            EXPECT_EQ(a.port, f.port) << f.text;
+        }
+    }
+    // Never silently the default port: the connection is refused with the reason.
+    Tdm d;
+    QString fehler;
+    EXPECT_FALSE(d.verbinden({QStringLiteral("127.0.0.1:0x10"), QStringLiteral("x"), {}, {}, {}}, &fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Port"))) << fehler.toStdString();
 }
 
 } // namespace

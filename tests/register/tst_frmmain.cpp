@@ -203,6 +203,34 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
+    // Only "Abbrechen" skips the check on leaving a field: with weight and
+    // place switched off, Tab from the year goes to "Speichern" and completes it.
+    void verlassenZumSpeichernPrueftDasFeld()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QTest::mouseClick(kind<QCheckBox>("chkGEWN"), Qt::LeftButton);
+        QVERIFY(!edt("edtGEWN")->isEnabled());
+        // A switched-off field looks switched off, not like a yellow picker field.
+        QCOMPARE(edt("edtGEWN")->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::yellow));
+        QVERIFY(edt("edtGEWN")->palette().color(QPalette::Disabled, QPalette::Base) != QColor(Qt::yellow));
+        tippen("edtJG", QStringLiteral("13"));
+        QTest::keyClick(edt("edtJG"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), btn("btnSpeichern"));
+        QCOMPARE(edt("edtJG")->text(), QStringLiteral("2013"));
+        m_w->abbrechen();
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // Every field takes at most what its column keeps.
+    void feldlaengenAusDemSchema()
+    {
+        QCOMPARE(edt("edtNAME")->maxLength(), 30);
+        QCOMPARE(edt("edtVNAM")->maxLength(), 30);
+        QCOMPARE(edt("edtAKID")->maxLength(), 20);
+        QCOMPARE(edt("edtGEWK")->maxLength(), 10);
+        QCOMPARE(edt("edtPLTZ")->maxLength(), 10);
+    }
+
     void losnummerOhneVereinOeffnetDasVereinsfenster()
     {
         QTest::mouseClick(btn("btnNeu"), Qt::LeftButton);
@@ -261,6 +289,60 @@ private Q_SLOTS:
         tippen("edtSuchName", QStringLiteral("XYZ"));
         kind<QAction>("mnuLoeschenAuswahl")->trigger();
         QVERIFY(m_melder.nimm(9901));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // Changes made elsewhere reach the grid without a manual refresh; the grid
+    // stays on its participant and never under an edit in progress.
+    void vereinsumbenennungErreichtDasRegister()
+    {
+        grid()->setCurrentIndex(grid()->model()->index(1, 0));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER")); // lot 1, "JC Mitte"
+        beantworte<QDialog>(QStringLiteral("frmVereine"), {[](QDialog &dlg) {
+                                auto *g = obi::test::kind<QTableView>(dlg, "grdSFL");
+                                g->setCurrentIndex(g->model()->index(0, 0));
+                                QCOMPARE(feld(&dlg, "edtLOS")->text(), QStringLiteral("1"));
+                                FensterTest::tippen(dlg, "edtNAME", QStringLiteral("JC Zentrum"));
+                                knopf(&dlg, "btnSpeichern")->click();
+                                knopf(&dlg, "btnBeenden")->click();
+                            }});
+        kind<QAction>("mnuVereine")->trigger();
+        QTRY_COMPARE(zelle(grid(), 1, 5), QStringLiteral("JC Zentrum"));
+        QCOMPARE(grid()->currentIndex().row(), 1);
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER"));
+        QCOMPARE(edt("edtVEREIN")->text(), QStringLiteral("JC Zentrum"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void neuerTeilnehmerAndernortsBehaeltDieZeile()
+    {
+        grid()->setCurrentIndex(grid()->model()->index(1, 0));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER"));
+        QVERIFY(sql(QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS) "
+                                   "values (1, 8, 'MAENNER', '-73', 'ADAM', 'Ali', 1)")));
+        QTRY_COMPARE(grid()->model()->rowCount(), 5);
+        QCOMPARE(zelle(grid(), 0, 0), QStringLiteral("ADAM"));
+        QCOMPARE(zelle(grid(), grid()->currentIndex().row(), 0), QStringLiteral("MEIER"));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("MEIER"));
+        QCOMPARE(kind<QLabel>("lblPanel1")->text(), QStringLiteral(" Ausgewählte Datensätze: 5"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void aenderungWartetAufDieBearbeitung()
+    {
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("BRAUN")); // lot 2, "TSV Nord"
+        tippen("edtVNAM", QStringLiteral("Anne"));
+        QVERIFY(m_w->geaendert());
+        QVERIFY(sql(QStringLiteral("update vereine set VENAME = 'TSV Süd' where VEWKNR = 1 and VELOS = 2")));
+        QTest::qWait(50);
+        QCOMPARE(zelle(grid(), 0, 5), QStringLiteral("TSV Nord"));
+        QCOMPARE(edt("edtVNAM")->text(), QStringLiteral("Anne"));
+        QVERIFY(m_w->geaendert());
+
+        QTest::mouseClick(btn("btnAbbrechen"), Qt::LeftButton);
+        QTRY_COMPARE(zelle(grid(), 0, 5), QStringLiteral("TSV Süd"));
+        QCOMPARE(edt("edtNAME")->text(), QStringLiteral("BRAUN"));
+        QCOMPARE(edt("edtVEREIN")->text(), QStringLiteral("TSV Süd"));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

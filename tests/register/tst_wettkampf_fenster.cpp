@@ -65,6 +65,28 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
+    // A newcomer's empty database offers a filled tournament with one click.
+    void ersterStartBietetDasDemoTurnier()
+    {
+        TfrmWKLaden dlg;
+        dlg.show();
+        QVERIFY(knopf(&dlg, "btnDemo")->isVisible());
+        QTest::mouseClick(knopf(&dlg, "btnDemo"), Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(aktueller_wettkampf_nr() > 0);
+        QCOMPARE(zustand().aktueller_wettkampfname, QStringLiteral("Demo-Turnier"));
+        QVERIFY(anzahl(QStringLiteral("select * from starter where STWKNR = ?"), {aktueller_wettkampf_nr()}) >= 300);
+        // Once there is a tournament the button is gone; deleting never offers it.
+        dlg.show();
+        QVERIFY(!knopf(&dlg, "btnDemo")->isVisible());
+        dlg.reject();
+        TfrmWKLaden loeschen(nullptr, true);
+        loeschen.show();
+        QVERIFY(!knopf(&loeschen, "btnDemo")->isVisible());
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
     void leereTabelleNeuLegtWettkampfEinsAn()
     {
         TfrmWKLaden dlg;

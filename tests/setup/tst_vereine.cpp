@@ -267,6 +267,24 @@ private Q_SLOTS:
         QCOMPARE(verein_lesen(1, 2)->name, QStringLiteral("Zwei"));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
+
+    // While an edit is open, Escape does what the disabled "Beenden" does: nothing.
+    void escapeVerliertKeineAenderung()
+    {
+        verein(2, QStringLiteral("Zwei"), QString());
+        TfrmVereine w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tippen(w, "edtTEXT", QStringLiteral("Bemerkung"));
+        QVERIFY(!kind<QPushButton>(w, "btnBeenden")->isEnabled());
+        QTest::keyClick(kind<QLineEdit>(w, "edtTEXT"), Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QCOMPARE(kind<QLineEdit>(w, "edtTEXT")->text(), QStringLiteral("Bemerkung"));
+        kind<QPushButton>(w, "btnAbbrechen")->click();
+        QTest::keyClick(kind<QTableView>(w, "grdSFL"), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
 };
 
 QTEST_MAIN(TstVereine)

@@ -1,8 +1,12 @@
 #include "fenstertest.h"
 
 #include "app/fensteranmeldung.h"
+#include "core/gui/fensterregeln.h"
 #include "core/meldungen.h"
 #include "core/zustand.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace obi::test {
 
@@ -12,8 +16,12 @@ bool FensterTest::fensterInit(const FensterStart &start)
         QTest::qSkip("OBITRACK_TEST_PG_SERVER nicht gesetzt", __FILE__, __LINE__);
         return false;
     }
+    // Window positions the program keeps go to a folder of the test run.
+    static QTemporaryDir einstellungen;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(einstellungen.path()));
     zustand_zuruecksetzen();
     alle_aktionen_anmelden();
+    Fensterregeln::installieren();
     if (!start.wettkampf.isEmpty())
         zustand().aktueller_wettkampf = start.wettkampf;
     if (!start.benutzer.isEmpty())

@@ -49,7 +49,7 @@ public:
     {
         const QString suffix = QStringLiteral(" (") + QString::number(nummer) + u')';
         for (qsizetype i = 0; i < angezeigt.size(); ++i)
-            if (angezeigt.at(i).text.endsWith(suffix)) {
+            if (angezeigt.at(i).text.section(u'\n', 0, 0).endsWith(suffix)) { // a cause may follow
                 angezeigt.removeAt(i);
                 return true;
             }

@@ -44,7 +44,8 @@ void ObiTest::erwarteMeldung(int nummer)
 {
     const QString suffix = QStringLiteral(" (") + QString::number(nummer) + u')';
     for (qsizetype i = 0; i < m_melder.angezeigt.size(); ++i) {
-        if (m_melder.angezeigt.at(i).text.endsWith(suffix)) {
+        // A cause may follow the numbered line.
+        if (m_melder.angezeigt.at(i).text.section(u'\n', 0, 0).endsWith(suffix)) {
             m_melder.angezeigt.removeAt(i);
             return;
         }

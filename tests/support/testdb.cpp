@@ -16,7 +16,7 @@ namespace obi::test {
 DbEinstellungen pgTestServer(const QString &datenbank)
 {
     return {qEnvironmentVariable("OBITRACK_TEST_PG_SERVER"), datenbank, qEnvironmentVariable("OBITRACK_TEST_PG_USER"),
-            qEnvironmentVariable("OBITRACK_TEST_PG_PW")};
+            qEnvironmentVariable("OBITRACK_TEST_PG_PW"), QString()};
 }
 
 bool pgKonfiguriert()
@@ -82,7 +82,8 @@ bool TestDatenbank::anlegen(Dialekt dialekt, bool mitSchema, QString *fehler)
         m_einstellungen = pgTestServer(m_pgDatenbank);
     } else {
         static std::atomic<int> nr {0};
-        m_einstellungen = {QString(), m_dir.filePath(QStringLiteral("test%1.db").arg(++nr)), QString(), QString()};
+        m_einstellungen = {QString(), m_dir.filePath(QStringLiteral("test%1.db").arg(++nr)), QString(), QString(),
+                          QString()};
     }
     listenvorlagen_anmelden();
     m_dm = std::make_unique<Tdm>();

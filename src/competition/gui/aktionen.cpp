@@ -36,12 +36,11 @@ void competition_aktionen_anmelden(Aktionsregister &r)
         dlg.exec();
     });
     r.anmelden(QStringLiteral("mnuWettkampflisten"), [](Aktionskontext &k) {
-        {
-            TfrmWKListen dlg(k.eltern());
-            dlg.setze_beschaeftigt([&k](bool an) { k.beschaeftigt(an); });
-            dlg.exec();
-        }
-        k.neu_lesen(); // generation may set places and clear withdrawals
+        // Places and withdrawals the generation writes reach the register by
+        // the change notifier.
+        TfrmWKListen dlg(k.eltern());
+        dlg.setze_beschaeftigt([&k](bool an) { k.beschaeftigt(an); });
+        dlg.exec();
     });
     r.anmelden(QStringLiteral("mnuTabelleBerechnen"), [](Aktionskontext &k) {
         // Opened from the menu with empty class fields.

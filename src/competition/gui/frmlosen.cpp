@@ -7,6 +7,7 @@
 #include "core/basis.h"
 #include "core/gui/datengrid.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/zustand.h"
 #include "register/teilnehmer.h"
 #include "setup/gui/frmmatchcodeak.h"
@@ -20,9 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace obi {
 
@@ -38,6 +40,8 @@ public:
     Beschaeftigt &operator=(const Beschaeftigt &) = delete;
 };
 
+enum LosSpalte { lsSortierung, lsLos, lsVerein, lsVerband, lsTeilnehmer };
+
 } // namespace
 
 struct TfrmLosen::Impl : public QObject {
@@ -46,13 +50,14 @@ struct TfrmLosen::Impl : public QObject {
     QLineEdit *edtGEWK = nullptr;
     QPushButton *btnAnzeigen = nullptr;
     QTableView *grdLosen = nullptr;
-    QStandardItemModel *modell = nullptr;
+    Tabellenmodell<LosVerein> *modell = nullptr;
     QPushButton *btnLosenAut = nullptr;
     QPushButton *btnLosenMan = nullptr;
     QPushButton *btnInitialisieren = nullptr;
     QPushButton *btnBeenden = nullptr;
     LosAuswahl auswahl; // the selection the list shows
-    QVector<LosVerein> vereine; // the rows of the list
+
+    const QVector<LosVerein> &vereine() const { return modell->zeilen(); }
 
     void knoepfe(bool an);
     void verstecken();
@@ -85,11 +90,26 @@ TfrmLosen::TfrmLosen(QWidget *parent)
     // Enter belongs to the fields (check) and the grid (one club), not to a button.
     d->btnAnzeigen = knopf(this, "btnAnzeigen", QStringLiteral("A&nzeigen"), false);
 
-    d->grdLosen = datengrid_anlegen(this, "grdLosen",
-                                    {QStringLiteral("Los (Sort.)"), QStringLiteral("Los (Verein)"),
-                                     QStringLiteral("Verein"), QStringLiteral("Verband"), QStringLiteral("Teilnehmer")},
-                                    d->modell);
+    const auto sortierung = [](const LosVerein &v) {
+        return v.calcSort();
+    };
+    d->modell = new Tabellenmodell<LosVerein>({
+        {lsSortierung, QStringLiteral("Los (Sort.)"), sortierung, rechtsbuendig},
+        {lsLos, QStringLiteral("Los (Verein)"), &LosVerein::stlos, rechtsbuendig},
+        {lsVerein, QStringLiteral("Verein"), &LosVerein::vename},
+        {lsVerband, QStringLiteral("Verband"), &LosVerein::veverb},
+        {lsTeilnehmer, QStringLiteral("Teilnehmer"), &LosVerein::anzahl, rechtsbuendig},
+    });
+    d->modell->setze_schluessel([](const LosVerein &v) { return v.stlos; });
+    d->modell->folgen(Aenderung::Teilnehmer | Aenderung::Vereine);
+    d->grdLosen = datengrid_anlegen(this, "grdLosen", d->modell);
     d->grdLosen->installEventFilter(d);
+    // Re-read after a change elsewhere: the grid stayed on its club; a list
+    // that became empty has nothing left to draw.
+    connect(d->modell, &Tabellenmodellbasis::nachgelesen, this, [this] {
+        if (d->vereine().isEmpty())
+            d->verstecken();
+    });
 
     d->btnLosenAut = knopf(this, "btnLosenAut", QStringLiteral("Losen (aut.)"), false);
     d->btnLosenMan = knopf(this, "btnLosenMan", QStringLiteral("Losen (man.)"), false);
@@ -176,25 +196,11 @@ bool TfrmLosen::Impl::pruefen(bool still)
 void TfrmLosen::Impl::liste_lesen(int positionLos)
 {
     knoepfe(false);
-    modell->removeRows(0, modell->rowCount());
-    const auto liste = losen_vereine(auswahl);
-    if (!liste)
+    modell->setze_leser([a = auswahl] { return losen_vereine(a); });
+    if (!modell->lesen())
         zeige_meldung(19902);
-    vereine = liste.value_or(QVector<LosVerein> {});
-    int position = 0;
-    for (int i = 0; i < vereine.size(); ++i) {
-        const LosVerein &v = vereine.at(i);
-        auto *sort = new QStandardItem(v.calcSort());
-        sort->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *los = new QStandardItem(QString::number(v.stlos));
-        los->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *anzahl = new QStandardItem(QString::number(v.anzahl));
-        anzahl->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        modell->appendRow({sort, los, new QStandardItem(v.vename), new QStandardItem(v.veverb), anzahl});
-        if (v.stlos == positionLos)
-            position = i;
-    }
-    if (vereine.isEmpty()) {
+    const int position = std::max(modell->zeile_mit(positionLos), 0);
+    if (vereine().isEmpty()) {
         grdLosen->hide();
         return;
     }
@@ -247,7 +253,7 @@ void TfrmLosen::Impl::losen_auto()
 
 void TfrmLosen::Impl::losen_manuell()
 {
-    const QVector<LosVerein> liste = vereine;
+    const QVector<LosVerein> liste = vereine();
     grdLosen->hide();
     knoepfe(false);
     for (const LosVerein &v : liste)
@@ -259,9 +265,9 @@ void TfrmLosen::Impl::losen_manuell()
 void TfrmLosen::Impl::ein_verein()
 {
     const QModelIndex i = grdLosen->currentIndex();
-    if (!i.isValid() || i.row() >= vereine.size() || !btnLosenMan->isEnabled())
+    if (!i.isValid() || i.row() >= vereine().size() || !btnLosenMan->isEnabled())
         return;
-    const LosVerein v = vereine.at(i.row());
+    const LosVerein v = vereine().at(i.row());
     set_los_manuell(v);
     liste_lesen(v.stlos);
 }

@@ -8,6 +8,7 @@
 #include "core/datenbank.h"
 #include "core/gui/datengrid.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/zustand.h"
 #include "register/teilnehmer.h"
 #include "setup/gui/frmmatchcodeak.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -35,6 +35,8 @@ namespace {
 
 // Columns of the table grid.
 enum Spalte { sName = 0, sVerein, sSiege, sPlus, sMinus, sPlatz, sStnr, sAnzahl };
+// Columns of the bout grid.
+enum KampfSpalte { ksGegner, ksErgebnis, ksWertung };
 
 constexpr int kPlatzLaenge = 10; // STPLTZ holds ten characters
 
@@ -49,11 +51,11 @@ struct TfrmTabelle::Impl : public QObject {
     QLineEdit *edtINFO = nullptr;
     QWidget *pnlTabelle = nullptr;
     QTableView *grdSTARTER = nullptr;
-    QStandardItemModel *modell = nullptr;
+    Tabellenmodell<TabellenZeile> *modell = nullptr;
     QWidget *pnlKaempfe = nullptr;
     QLineEdit *edtNAME = nullptr;
     QTableView *grdKaempfe = nullptr;
-    QStandardItemModel *kaempfe = nullptr;
+    Tabellenmodell<KampfZeile> *kaempfe = nullptr;
     QPushButton *btnPlaetze = nullptr;
     QPushButton *btnSave = nullptr;
     QPushButton *btnAbbrechen = nullptr;
@@ -62,11 +64,15 @@ struct TfrmTabelle::Impl : public QObject {
     // The class and list of the table shown; set by a passed selection.
     std::optional<TabellenInfo> info;
     QString akid, gewk;
+    // Places typed or worked out and not saved yet: the table is not re-read
+    // under them.
+    bool bearbeitet = false;
 
     void verstecken();
     bool pruefen_auswahl(bool meldungen);
     void auswahl_und_lesen(bool meldungen);
     void daten_lesen();
+    void setze_bearbeitet(bool an);
     void zeilen_zeigen(const std::vector<TabellenZeile> &zeilen);
     std::vector<TabellenZeile> zeilen_aus_grid() const;
     bool calc_plaetze(bool meldungen);
@@ -107,12 +113,22 @@ TfrmTabelle::TfrmTabelle(QWidget *parent, const QString &akid, const QString &ge
 
     d->pnlTabelle = new QWidget(this);
     d->pnlTabelle->setObjectName(QStringLiteral("pnlTabelle"));
-    d->grdSTARTER
-        = datengrid_anlegen(d->pnlTabelle, "grdSTARTER",
-                            {QStringLiteral("Name, Vorname"), QStringLiteral("Verein"), QStringLiteral("Siege"),
-                             QStringLiteral("Unterbew. (+)"), QStringLiteral("Unterbew. (-)"), QStringLiteral("Platz"),
-                             QStringLiteral("StNr")},
-                            d->modell);
+    {
+        using Z = TabellenZeile;
+        d->modell = new Tabellenmodell<TabellenZeile>({
+            {sName, QStringLiteral("Name, Vorname"), &Z::name},
+            {sVerein, QStringLiteral("Verein"), &Z::verein},
+            {sSiege, QStringLiteral("Siege"), &Z::siege, rechtsbuendig},
+            {sPlus, QStringLiteral("Unterbew. (+)"), &Z::plus, rechtsbuendig},
+            {sMinus, QStringLiteral("Unterbew. (-)"), &Z::minus, rechtsbuendig},
+            {sPlatz, QStringLiteral("Platz"), &Z::platz, rechtsbuendig},
+            {sStnr, QStringLiteral("StNr"), &Z::stnr},
+        });
+        d->modell->setze_schluessel([](const Z &z) { return z.stnr; });
+        // Results stored elsewhere change wins, points and places.
+        d->modell->folgen(Aenderung::Kampfliste | Aenderung::Teilnehmer);
+    }
+    d->grdSTARTER = datengrid_anlegen(d->pnlTabelle, "grdSTARTER", d->modell);
     d->grdSTARTER->horizontalHeader()->setStretchLastSection(false);
     d->grdSTARTER->horizontalHeader()->setMinimumSectionSize(1); // the start number column is one pixel
     d->grdSTARTER->installEventFilter(d);
@@ -127,9 +143,13 @@ TfrmTabelle::TfrmTabelle(QWidget *parent, const QString &akid, const QString &ge
     d->edtNAME->setReadOnly(true);
     d->edtNAME->setFocusPolicy(Qt::NoFocus);
     auto *lblName = new QLabel(QStringLiteral("Kämpfe von"), d->pnlKaempfe);
-    d->grdKaempfe = datengrid_anlegen(
-        d->pnlKaempfe, "grdKaempfe",
-        {QStringLiteral("Gegner"), QStringLiteral("Ergebnis"), QStringLiteral("Unterbew.")}, d->kaempfe);
+    d->kaempfe = new Tabellenmodell<KampfZeile>({
+        {ksGegner, QStringLiteral("Gegner"), &KampfZeile::gegner},
+        {ksErgebnis, QStringLiteral("Ergebnis"), &KampfZeile::ergebnis},
+        {ksWertung, QStringLiteral("Unterbew."), &KampfZeile::wertung},
+    });
+    d->kaempfe->folgen(Aenderung::Kampfliste | Aenderung::Teilnehmer);
+    d->grdKaempfe = datengrid_anlegen(d->pnlKaempfe, "grdKaempfe", d->kaempfe);
     d->grdKaempfe->installEventFilter(d);
     auto *kopf = new QHBoxLayout;
     kopf->addWidget(lblName);
@@ -172,6 +192,12 @@ TfrmTabelle::TfrmTabelle(QWidget *parent, const QString &akid, const QString &ge
     connect(d->cbPool, &QComboBox::currentIndexChanged, this, [this] { d->auswahl_und_lesen(true); });
     connect(d->grdSTARTER->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &i) { d->fuellen_kaempfe(i.row()); });
+    // Re-read after a result stored elsewhere: the grid stayed on its
+    // participant and showed his bouts; an emptied table shows none.
+    connect(d->modell, &Tabellenmodellbasis::nachgelesen, this, [this] {
+        if (d->info && d->modell->rowCount() == 0)
+            d->fuellen_kaempfe(-1);
+    });
     connect(d->btnPlaetze, &QPushButton::clicked, this, [this] { d->calc_plaetze(true); });
     connect(d->btnSave, &QPushButton::clicked, this, [this] { d->speichern(); });
     connect(d->btnAbbrechen, &QPushButton::clicked, this, [this] { d->auswahl_und_lesen(true); });
@@ -200,6 +226,10 @@ TfrmTabelle::~TfrmTabelle()
 void TfrmTabelle::Impl::verstecken()
 {
     info.reset();
+    // Nothing hidden is re-read.
+    modell->setze_leser({});
+    kaempfe->setze_leser({});
+    setze_bearbeitet(false);
     pnlTabelle->hide();
     pnlKaempfe->hide();
     for (QPushButton *b : {btnSave, btnPlaetze, btnAbbrechen})
@@ -256,18 +286,30 @@ int TfrmTabelle::Impl::get_poolnr() const
     return pool_nummer(cbPool->currentText());
 }
 
+void TfrmTabelle::Impl::setze_bearbeitet(bool an)
+{
+    bearbeitet = an;
+    modell->zurueckhalten(an);
+}
+
 void TfrmTabelle::Impl::daten_lesen()
 {
     if (!info)
         return;
-    bool ok = true;
-    const auto zeilen = tabelle_lesen(aktueller_wettkampf_nr(), akid, gewk, *info, get_poolnr(), &ok);
-    if (!ok) {
+    modell->setze_leser([wk = aktueller_wettkampf_nr(), ak = akid, gk = gewk, i = *info,
+                         pool = get_poolnr()]() -> std::optional<QVector<TabellenZeile>> {
+        bool ok = true;
+        const auto zeilen = tabelle_lesen(wk, ak, gk, i, pool, &ok);
+        if (!ok)
+            return std::nullopt;
+        return QVector<TabellenZeile>(zeilen.begin(), zeilen.end());
+    });
+    setze_bearbeitet(false);
+    if (!modell->lesen()) {
         zeige_meldung(19902);
         verstecken();
         return;
     }
-    zeilen_zeigen(zeilen);
     pnlTabelle->show();
     const bool bearbeitbar = listedit_ok(aktueller_wettkampf_nr(), akid, gewk, info->tabk, true);
     for (QPushButton *b : {btnSave, btnPlaetze, btnAbbrechen})
@@ -282,35 +324,12 @@ void TfrmTabelle::Impl::daten_lesen()
 
 void TfrmTabelle::Impl::zeilen_zeigen(const std::vector<TabellenZeile> &zeilen)
 {
-    modell->removeRows(0, modell->rowCount());
-    for (const TabellenZeile &z : zeilen) {
-        auto zahl = [](int n) {
-            auto *i = new QStandardItem(QString::number(n));
-            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            return i;
-        };
-        auto *platz = new QStandardItem(z.platz);
-        platz->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        modell->appendRow({new QStandardItem(z.name), new QStandardItem(z.verein), zahl(z.siege), zahl(z.plus),
-                           zahl(z.minus), platz, new QStandardItem(QString::number(z.stnr))});
-    }
+    modell->setze_zeilen(QVector<TabellenZeile>(zeilen.begin(), zeilen.end()));
 }
 
 std::vector<TabellenZeile> TfrmTabelle::Impl::zeilen_aus_grid() const
 {
-    std::vector<TabellenZeile> zeilen;
-    for (int r = 0; r < modell->rowCount(); ++r) {
-        TabellenZeile z;
-        z.name = modell->item(r, sName)->text();
-        z.verein = modell->item(r, sVerein)->text();
-        z.siege = modell->item(r, sSiege)->text().toInt();
-        z.plus = modell->item(r, sPlus)->text().toInt();
-        z.minus = modell->item(r, sMinus)->text().toInt();
-        z.platz = modell->item(r, sPlatz)->text();
-        z.stnr = modell->item(r, sStnr)->text().toInt();
-        zeilen.push_back(z);
-    }
-    return zeilen;
+    return {modell->zeilen().begin(), modell->zeilen().end()};
 }
 
 bool TfrmTabelle::Impl::calc_plaetze(bool meldungen)
@@ -320,7 +339,8 @@ bool TfrmTabelle::Impl::calc_plaetze(bool meldungen)
     std::vector<TabellenZeile> zeilen = zeilen_aus_grid();
     const TabellenOptionen o = tabellen_optionen(*info);
     const bool eindeutig = obi::calc_plaetze(zeilen, o.platz32, o.platz52);
-    // The grid shows the ranking order.
+    // The grid shows the ranking order, not saved yet.
+    setze_bearbeitet(true);
     zeilen_zeigen(zeilen);
     if (modell->rowCount() > 0)
         grdSTARTER->setCurrentIndex(modell->index(0, sPlatz));
@@ -349,15 +369,19 @@ void TfrmTabelle::Impl::speichern()
 
 void TfrmTabelle::Impl::fuellen_kaempfe(int zeile)
 {
-    kaempfe->removeRows(0, kaempfe->rowCount());
     if (!info || zeile < 0 || zeile >= modell->rowCount()) {
+        kaempfe->setze_leser({});
+        kaempfe->setze_zeilen({});
         edtNAME->clear();
         return;
     }
-    edtNAME->setText(modell->item(zeile, sName)->text());
-    const int stnr = modell->item(zeile, sStnr)->text().toInt();
-    for (const KampfZeile &k : kaempfe_von(aktueller_wettkampf_nr(), akid, gewk, stnr, info->tabk))
-        kaempfe->appendRow({new QStandardItem(k.gegner), new QStandardItem(k.ergebnis), new QStandardItem(k.wertung)});
+    edtNAME->setText(modell->zeile(zeile).name);
+    kaempfe->setze_leser([wk = aktueller_wettkampf_nr(), ak = akid, gk = gewk, stnr = modell->zeile(zeile).stnr,
+                          tabk = info->tabk]() -> std::optional<QVector<KampfZeile>> {
+        const std::vector<KampfZeile> k = kaempfe_von(wk, ak, gk, stnr, tabk);
+        return QVector<KampfZeile>(k.begin(), k.end());
+    });
+    kaempfe->lesen();
 }
 
 void TfrmTabelle::Impl::spalten_breiten()
@@ -406,13 +430,17 @@ void TfrmTabelle::Impl::gewk_waehlen()
 void TfrmTabelle::Impl::platz_taste(const QString &text)
 {
     const QModelIndex i = grdSTARTER->currentIndex();
-    if (!i.isValid())
+    if (!i.isValid() || i.row() >= modell->rowCount())
         return;
-    QStandardItem *platz = modell->item(i.row(), sPlatz);
+    TabellenZeile z = modell->zeile(i.row());
     if (text == QStringLiteral(" "))
-        platz->setText(QString());
-    else if (platz->text().size() < kPlatzLaenge)
-        platz->setText(platz->text() + text);
+        z.platz.clear();
+    else if (z.platz.size() < kPlatzLaenge)
+        z.platz += text;
+    else
+        return;
+    setze_bearbeitet(true);
+    modell->setze_zeile(i.row(), z);
 }
 
 void TfrmTabelle::Impl::gehe_zu(int zeile)

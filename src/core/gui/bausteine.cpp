@@ -1,5 +1,7 @@
 #include "bausteine.h"
 
+#include "core/schema.h"
+
 #include "core/gui/auswahlfeld.h"
 
 #include <QFocusEvent>
@@ -27,6 +29,13 @@ QLineEdit *eingabefeld(QWidget *eltern, const char *name, int laenge)
     if (laenge > 0)
         f->setMaxLength(laenge);
     return f;
+}
+
+void spaltenlaenge_setzen(QLineEdit *feld, const char *tabelle, const char *spalte)
+{
+    const int laenge = spaltenlaenge(QString::fromLatin1(tabelle), QString::fromLatin1(spalte));
+    if (laenge > 0)
+        feld->setMaxLength(laenge);
 }
 
 QLineEdit *anzeigefeld(QWidget *eltern, const char *name)

@@ -25,6 +25,10 @@ QPushButton *knopf(QWidget *eltern, const char *name, const QString &text, bool 
 // An edit field; laenge > 0 limits the input.
 QLineEdit *eingabefeld(QWidget *eltern, const char *name, int laenge = 0);
 
+// Limits a field to the declared length of its column (schema), so every
+// field takes exactly what the database keeps.
+void spaltenlaenge_setzen(QLineEdit *feld, const char *tabelle, const char *spalte);
+
 // A field that only shows a value: read-only and skipped by Tab.
 QLineEdit *anzeigefeld(QWidget *eltern, const char *name);
 

@@ -1,8 +1,14 @@
 #include "datengrid.h"
 
+#include "core/tabellenmodell.h"
+
 #include <QHeaderView>
-#include <QStandardItemModel>
+#include <QItemSelectionModel>
 #include <QTableView>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace obi {
 
@@ -20,14 +26,64 @@ void datengrid_einrichten(QTableView *grid)
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-QTableView *datengrid_anlegen(QWidget *eltern, const char *name, const QStringList &spalten,
-                              QStandardItemModel *&modell)
+namespace {
+
+// Where the grid stood before its model re-read itself.
+struct Gridstand {
+    QVariant aktuell;
+    int zeile = -1;
+    int spalte = 0;
+    QVariantList ausgewaehlt;
+};
+
+} // namespace
+
+void datengrid_modell_setzen(QTableView *grid, Tabellenmodellbasis *modell)
+{
+    grid->setModel(modell);
+    auto stand = std::make_shared<Gridstand>();
+    QTableView *g = grid;
+    QObject::connect(modell, &Tabellenmodellbasis::wird_nachgelesen, grid, [g, modell, stand] {
+        const QModelIndex i = g->currentIndex();
+        *stand = {};
+        stand->zeile = i.isValid() ? i.row() : -1;
+        stand->spalte = i.isValid() ? i.column() : 0;
+        stand->aktuell = modell->schluessel(stand->zeile);
+        if (g->selectionModel())
+            for (const QModelIndex &s : g->selectionModel()->selectedRows())
+                stand->ausgewaehlt << modell->schluessel(s.row());
+    });
+    QObject::connect(modell, &Tabellenmodellbasis::nachgelesen, grid, [g, modell, stand] {
+        QItemSelectionModel *auswahl = g->selectionModel();
+        const int n = modell->rowCount();
+        if (!auswahl || n == 0 || stand->zeile < 0)
+            return;
+        int zeile = modell->zeile_mit(stand->aktuell);
+        if (zeile < 0)
+            zeile = std::min(stand->zeile, n - 1);
+        const QModelIndex ziel = modell->index(zeile, std::min(stand->spalte, modell->columnCount() - 1));
+        if (g->selectionMode() == QAbstractItemView::SingleSelection) {
+            auswahl->setCurrentIndex(ziel, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        } else {
+            // Several rows: the ones still there stay selected, none is added.
+            QItemSelection s;
+            for (const QVariant &k : std::as_const(stand->ausgewaehlt))
+                if (const int r = modell->zeile_mit(k); r >= 0)
+                    s.select(modell->index(r, 0), modell->index(r, modell->columnCount() - 1));
+            auswahl->setCurrentIndex(ziel, QItemSelectionModel::NoUpdate);
+            auswahl->select(s, QItemSelectionModel::ClearAndSelect);
+        }
+        g->scrollTo(ziel);
+    });
+}
+
+QTableView *datengrid_anlegen(QWidget *eltern, const char *name, Tabellenmodellbasis *modell)
 {
     auto *grid = new QTableView(eltern);
     grid->setObjectName(QLatin1String(name));
-    modell = new QStandardItemModel(0, int(spalten.size()), grid);
-    modell->setHorizontalHeaderLabels(spalten);
-    grid->setModel(modell);
+    if (!modell->parent())
+        modell->setParent(grid);
+    datengrid_modell_setzen(grid, modell);
     datengrid_einrichten(grid);
     return grid;
 }

@@ -6,14 +6,16 @@
 #include "frmtabedit.h"
 
 #include "core/tabellen.h"
+#include "core/tabellenmodell.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace obi {
 
@@ -23,8 +25,15 @@ TfrmTabAuswahl::TfrmTabAuswahl(QWidget *parent)
     setObjectName(QStringLiteral("frmTabAuswahl"));
     setWindowTitle(QStringLiteral("OBITRACK - Tabellenverwaltung"));
 
-    m_grid
-        = datengrid_anlegen(this, "grdTabKopf", {QStringLiteral("Tabelle"), QStringLiteral("Beschreibung")}, m_modell);
+    enum Spalte { sTabelle, sBeschreibung };
+    m_modell = new Tabellenmodell<TabKopf>({
+        {sTabelle, QStringLiteral("Tabelle"), &TabKopf::tab},
+        {sBeschreibung, QStringLiteral("Beschreibung"), &TabKopf::bez},
+    });
+    m_modell->setze_schluessel([](const TabKopf &k) { return k.tab; });
+    m_modell->setze_leser([] { return std::optional(tabkopf_liste()); });
+    m_modell->folgen(Aenderung::Nachschlagetabellen);
+    m_grid = datengrid_anlegen(this, "grdTabKopf", m_modell);
     m_grid->setColumnWidth(0, 160);
     m_grid->setMinimumSize(560, 320);
     m_grid->installEventFilter(this);
@@ -55,30 +64,24 @@ void TfrmTabAuswahl::showEvent(QShowEvent *e)
 
 void TfrmTabAuswahl::done(int r)
 {
-    m_modell->removeRows(0, m_modell->rowCount());
+    m_modell->leeren();
     QDialog::done(r);
 }
 
 void TfrmTabAuswahl::laden()
 {
     const QString vorher = gewaehlteTabelle();
-    m_modell->removeRows(0, m_modell->rowCount());
-    int wahl = 0;
-    for (const TabKopf &k : tabkopf_liste()) {
-        if (k.tab == vorher)
-            wahl = m_modell->rowCount();
-        m_modell->appendRow({new QStandardItem(k.tab), new QStandardItem(k.bez)});
-    }
+    m_modell->lesen();
     if (m_modell->rowCount() > 0)
-        m_grid->selectRow(wahl);
+        m_grid->selectRow(std::max(m_modell->zeile_mit(vorher), 0));
 }
 
 QString TfrmTabAuswahl::gewaehlteTabelle() const
 {
     const QModelIndex i = m_grid->currentIndex();
-    if (!i.isValid() || i.row() >= m_modell->rowCount())
-        return {};
-    return m_modell->item(i.row(), 0)->text();
+    if (const TabKopf *k = m_modell->zeile_bei(i))
+        return k->tab;
+    return {};
 }
 
 void TfrmTabAuswahl::bearbeiten()

@@ -3,10 +3,12 @@
 #include <QDialog>
 
 class QTableView;
-class QStandardItemModel;
 class QPushButton;
 
 namespace obi {
+
+struct TabKopf;
+template<typename Zeile> class Tabellenmodell;
 
 // List of the lookup tables (tabkopf); "&OK" opens the editor of the chosen one.
 class TfrmTabAuswahl : public QDialog
@@ -28,7 +30,7 @@ private:
     void bearbeiten();
 
     QTableView *m_grid = nullptr;
-    QStandardItemModel *m_modell = nullptr;
+    Tabellenmodell<TabKopf> *m_modell = nullptr;
     QPushButton *m_btnOK = nullptr;
     QPushButton *m_btnBeenden = nullptr;
 };

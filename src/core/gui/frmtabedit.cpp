@@ -5,6 +5,7 @@
 
 #include "core/basis.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/zustand.h"
 
 #include <QApplication>
@@ -18,10 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace obi {
 
@@ -52,11 +54,8 @@ void TfrmTabEdit::aufbauen()
     if (m_kopf.klen > 0)
         m_edtSchluessel->setMaxLength(qMax(m_kopf.klen, 1) + 20); // longer input is refused with a message
 
-    m_grid
-        = datengrid_anlegen(this, "grdTabPos",
-                            {QStringLiteral("Schlüssel"), QStringLiteral("Bezeichnung"),
-                             QStringLiteral("Kennzeichen 1"), QStringLiteral("Kennzeichen 2"), QStringLiteral("Wert")},
-                            m_modell);
+    m_modell = tabpos_modell(QStringLiteral("Kennzeichen 1"), QStringLiteral("Kennzeichen 2"));
+    m_grid = datengrid_anlegen(this, "grdTabPos", m_modell);
     m_grid->setColumnWidth(1, 240);
     m_grid->setMinimumSize(640, 260);
 
@@ -129,6 +128,12 @@ void TfrmTabEdit::aufbauen()
         if (!m_laedt && !m_geaendert)
             zeileAnzeigen();
     });
+    // Re-read after a change elsewhere: the grid stayed on its entry and showed
+    // it; an emptied table opens a new entry as reading it here does.
+    connect(m_modell, &Tabellenmodellbasis::nachgelesen, this, [this] {
+        if (m_modell->rowCount() == 0 && !m_geaendert)
+            neuerSatz();
+    });
     connect(m_btnSpeichern, &QPushButton::clicked, this, &TfrmTabEdit::speichern);
     connect(m_btnNeu, &QPushButton::clicked, this, &TfrmTabEdit::neuerSatz);
     connect(m_btnKopieren, &QPushButton::clicked, this, &TfrmTabEdit::kopieren);
@@ -145,21 +150,15 @@ void TfrmTabEdit::showEvent(QShowEvent *e)
 
 void TfrmTabEdit::laden()
 {
-    const QModelIndex alt = m_grid->currentIndex();
-    const QString vorher = alt.isValid() && alt.row() < m_modell->rowCount() ? m_modell->item(alt.row(), 0)->text()
-                                                                             : m_edtSchluessel->text();
+    const TabEintrag *alt = m_modell->zeile_bei(m_grid->currentIndex());
+    const QString vorher = alt ? alt->schluessel : m_edtSchluessel->text();
     m_laedt = true;
     m_letzteSuche = m_edtSuche->text();
-    m_modell->removeRows(0, m_modell->rowCount());
-    int wahl = 0;
-    for (const TabEintrag &t : tabpos_liste(m_kopf.tab, m_edtSuche->text())) {
-        if (t.schluessel == vorher)
-            wahl = m_modell->rowCount();
-        m_modell->appendRow({new QStandardItem(t.schluessel), new QStandardItem(t.bez), new QStandardItem(t.zus1),
-                             new QStandardItem(t.zus2), new QStandardItem(t.wert)});
-    }
+    m_modell->setze_leser(
+        [tabelle = m_kopf.tab, suche = m_letzteSuche] { return std::optional(tabpos_liste(tabelle, suche)); });
+    m_modell->lesen();
     if (m_modell->rowCount() > 0)
-        m_grid->selectRow(wahl);
+        m_grid->selectRow(std::max(m_modell->zeile_mit(vorher), 0));
     m_laedt = false;
 
     if (m_modell->rowCount() == 0) {
@@ -172,23 +171,23 @@ void TfrmTabEdit::laden()
 
 void TfrmTabEdit::zeileAnzeigen()
 {
-    const QModelIndex i = m_grid->currentIndex();
-    if (!i.isValid() || i.row() >= m_modell->rowCount())
+    const TabEintrag *t = m_modell->zeile_bei(m_grid->currentIndex());
+    if (!t)
         return;
-    const int z = i.row();
     m_neu = false;
     m_gruppe->setTitle(QStringLiteral("Datensatz ändern"));
-    m_edtSchluessel->setText(m_modell->item(z, 0)->text());
+    m_edtSchluessel->setText(t->schluessel);
     m_edtSchluessel->setReadOnly(true);
-    m_edtBez->setText(m_modell->item(z, 1)->text());
-    m_edtZus1->setText(m_modell->item(z, 2)->text());
-    m_edtZus2->setText(m_modell->item(z, 3)->text());
-    m_edtWert->setText(m_modell->item(z, 4)->text());
+    m_edtBez->setText(t->bez);
+    m_edtZus1->setText(t->zus1);
+    m_edtZus2->setText(t->zus2);
+    m_edtWert->setText(t->wert);
 }
 
 void TfrmTabEdit::setzeGeaendert(bool geaendert)
 {
     m_geaendert = geaendert;
+    m_modell->zurueckhalten(geaendert); // a change elsewhere waits for the edit
     m_btnSpeichern->setEnabled(geaendert);
     m_btnAbbrechen->setEnabled(geaendert);
     m_btnBeenden->setEnabled(!geaendert);
@@ -281,10 +280,10 @@ void TfrmTabEdit::speichern()
 
 void TfrmTabEdit::loeschen()
 {
-    const QModelIndex i = m_grid->currentIndex();
-    if (!i.isValid() || i.row() >= m_modell->rowCount())
+    const TabEintrag *t = m_modell->zeile_bei(m_grid->currentIndex());
+    if (!t)
         return;
-    const QString schluessel = m_modell->item(i.row(), 0)->text();
+    const QString schluessel = t->schluessel;
     if (!frage_ok(QStringLiteral("Diesen Datensatz löschen ?")))
         return;
     if (tabpos_loeschen(m_kopf.tab, schluessel))
@@ -303,9 +302,9 @@ bool TfrmTabEdit::eventFilter(QObject *obj, QEvent *e)
     if (e->type() == QEvent::FocusOut && isVisible()) {
         const auto grund = static_cast<QFocusEvent *>(e)->reason();
         QWidget *neu = QApplication::focusWidget();
-        bool innen = neu && isAncestorOf(neu) && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason;
-        // Towards "&Speichern" the save checks everything anyway.
-        innen = innen && neu != m_btnSpeichern;
+        // Every move inside the window checks; only "&Abbrechen" and "&Beenden" skip it.
+        const bool innen
+            = neu && isAncestorOf(neu) && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason;
         if (obj == m_edtSuche && innen && !m_edtSuche->isReadOnly() && m_edtSuche->text() != m_letzteSuche) {
             laden();
         } else if (obj == m_edtSchluessel && innen && m_neu && !m_edtSchluessel->isReadOnly() && neu != m_btnAbbrechen

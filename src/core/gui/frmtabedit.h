@@ -9,9 +9,10 @@ class QLabel;
 class QGroupBox;
 class QPushButton;
 class QTableView;
-class QStandardItemModel;
 
 namespace obi {
+
+template<typename Zeile> class Tabellenmodell;
 
 // Editor of the entries of one lookup table (its TKTAB).
 class TfrmTabEdit : public QDialog
@@ -47,7 +48,7 @@ private:
     QString m_letzteSuche;
     QLineEdit *m_edtSuche = nullptr;
     QTableView *m_grid = nullptr;
-    QStandardItemModel *m_modell = nullptr;
+    Tabellenmodell<TabEintrag> *m_modell = nullptr;
     QGroupBox *m_gruppe = nullptr;
     QLineEdit *m_edtSchluessel = nullptr;
     QLineEdit *m_edtBez = nullptr;

@@ -6,6 +6,7 @@
 #include "core/basis.h"
 #include "core/meldungen.h"
 #include "core/tabellen.h"
+#include "core/tabellenmodell.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,10 +31,8 @@ TfrmTabMatchcode::TfrmTabMatchcode(const QString &tabelle, QWidget *parent)
     m_edtSuche = eingabefeld(this, "edtSuche");
     m_edtSuche->installEventFilter(this);
 
-    m_grid = datengrid_anlegen(this, "grdTabPos",
-                               {QStringLiteral("Schlüssel"), QStringLiteral("Bezeichnung"), QStringLiteral("Zusatz 1"),
-                                QStringLiteral("Zusatz 2"), QStringLiteral("Wert")},
-                               m_modell);
+    m_modell = tabpos_modell(QStringLiteral("Zusatz 1"), QStringLiteral("Zusatz 2"));
+    m_grid = datengrid_anlegen(this, "grdTabPos", m_modell);
     m_grid->setColumnWidth(1, 220);
     m_grid->setMinimumSize(600, 300);
     m_grid->installEventFilter(this);
@@ -74,17 +72,16 @@ void TfrmTabMatchcode::done(int r)
 {
     if (r != QDialog::Accepted)
         m_gewaehlt.reset();
-    m_modell->removeRows(0, m_modell->rowCount());
+    m_modell->leeren();
     QDialog::done(r);
 }
 
 void TfrmTabMatchcode::laden()
 {
     m_letzteSuche = m_edtSuche->text();
-    m_modell->removeRows(0, m_modell->rowCount());
-    for (const TabEintrag &t : tabpos_liste(m_tabelle, m_letzteSuche))
-        m_modell->appendRow({new QStandardItem(t.schluessel), new QStandardItem(t.bez), new QStandardItem(t.zus1),
-                             new QStandardItem(t.zus2), new QStandardItem(t.wert)});
+    m_modell->setze_leser(
+        [tabelle = m_tabelle, suche = m_letzteSuche] { return std::optional(tabpos_liste(tabelle, suche)); });
+    m_modell->lesen();
     if (m_modell->rowCount() > 0)
         m_grid->selectRow(0);
 }
@@ -94,7 +91,7 @@ void TfrmTabMatchcode::uebernehmen()
     const QModelIndex i = m_grid->currentIndex();
     const int zeile = i.isValid() ? i.row() : 0;
     if (zeile < m_modell->rowCount())
-        m_gewaehlt = m_modell->item(zeile, 0)->text();
+        m_gewaehlt = m_modell->zeile(zeile).schluessel;
     else
         m_gewaehlt.reset();
     accept();

@@ -7,9 +7,11 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QStandardItemModel;
 
 namespace obi {
+
+struct TabEintrag;
+template<typename Zeile> class Tabellenmodell;
 
 // Picker for one lookup table; gewaehlt() is the chosen key once the
 // dialog was accepted on a row.
@@ -35,7 +37,7 @@ private:
     QString m_letzteSuche;
     QLineEdit *m_edtSuche = nullptr;
     QTableView *m_grid = nullptr;
-    QStandardItemModel *m_modell = nullptr;
+    Tabellenmodell<TabEintrag> *m_modell = nullptr;
     QPushButton *m_btnOK = nullptr;
     QPushButton *m_btnAbbrechen = nullptr;
 };

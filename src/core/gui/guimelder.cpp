@@ -22,7 +22,10 @@ void GuiMelder::zeige(const QString &text, QChar art, const QString &titel)
     default:
         break;
     }
-    QMessageBox box(icon, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    // Before the database check the caption is empty; an empty title would
+    // make the window system show the program's name instead.
+    QMessageBox box(icon, titel.isEmpty() ? QStringLiteral(" ") : titel, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }

@@ -6,12 +6,15 @@
 
 #include "core/basis.h"
 #include "core/datenbank.h"
+#include "core/gui/datengrid.h"
+#include "core/gui/fensterregeln.h"
 #include "core/gui/frminfo.h"
 #include "core/gui/frmwait.h"
 #include "core/gui/frmwarten.h"
 #include "core/gui/gridrad.h"
 #include "core/konfig.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/verbindung.h"
 #include "core/version.h"
 #include "core/zustand.h"
@@ -23,10 +26,10 @@
 #include "setup/gui/frmvereine.h"
 #include "setup/gui/klassenwahl.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -51,64 +55,52 @@ namespace obi {
 
 // ---- Grid model ----------------------------------------------------------------
 
-class TeilnehmerModell : public QAbstractTableModel
+namespace {
+
+enum TeilnehmerSpalte {
+    tsName,
+    tsVorname,
+    tsAltersklasse,
+    tsGewichtsklasse,
+    tsLos,
+    tsVerein,
+    tsVerband,
+    tsJahrgang,
+    tsListenplatz,
+    tsPlatz
+};
+
+} // namespace
+
+// The register's grid: the selected participants, kept current when
+// participants or their clubs change anywhere in the program.
+class TeilnehmerModell : public Tabellenmodell<Teilnehmer>
 {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setze(QVector<Teilnehmer> liste)
+    explicit TeilnehmerModell(QObject *eltern)
+        : Tabellenmodell<Teilnehmer>(spalten(), eltern)
     {
-        beginResetModel();
-        m_liste = std::move(liste);
-        endResetModel();
-    }
-    const QVector<Teilnehmer> &liste() const { return m_liste; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_liste.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 10; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_liste.size())
-            return {};
-        const Teilnehmer &t = m_liste.at(index.row());
-        switch (index.column()) {
-        case 0:
-            return t.name;
-        case 1:
-            return t.vnam;
-        case 2:
-            return t.akid;
-        case 3:
-            return t.gewk;
-        case 4:
-            return t.los;
-        case 5:
-            return t.vename;
-        case 6:
-            return t.veverb;
-        case 7:
-            return t.jg;
-        case 8:
-            return t.setz;
-        case 9:
-            return t.pltz;
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        static const char *const titel[] = {"Name",   "Vorname", "Altersklasse", "Gewichtsklasse", "LosNr",
-                                            "Verein", "Verband", "Jahrgang",     "Listenplatz",    "Platz"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 10)
-            return QString::fromUtf8(titel[section]);
-        return QAbstractTableModel::headerData(section, o, role);
+        setze_schluessel([](const Teilnehmer &t) { return t.stnr; });
+        folgen(Aenderung::Teilnehmer | Aenderung::Vereine);
     }
 
 private:
-    QVector<Teilnehmer> m_liste;
+    static QVector<Spalte> spalten()
+    {
+        using T = Teilnehmer;
+        return {
+            {tsName, QStringLiteral("Name"), &T::name},
+            {tsVorname, QStringLiteral("Vorname"), &T::vnam},
+            {tsAltersklasse, QStringLiteral("Altersklasse"), &T::akid},
+            {tsGewichtsklasse, QStringLiteral("Gewichtsklasse"), &T::gewk},
+            {tsLos, QStringLiteral("LosNr"), &T::los},
+            {tsVerein, QStringLiteral("Verein"), &T::vename},
+            {tsVerband, QStringLiteral("Verband"), &T::veverb},
+            {tsJahrgang, QStringLiteral("Jahrgang"), &T::jg},
+            {tsListenplatz, QStringLiteral("Listenplatz"), &T::setz},
+            {tsPlatz, QStringLiteral("Platz"), &T::pltz},
+        };
+    }
 };
 
 namespace {
@@ -148,6 +140,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     menue_aufbauen();
     // The wheel moves a grid's current row, in every window of the program.
     GridRadFilter::installieren();
+    // Enter on buttons, Escape on unsaved edits, windows on the screen.
+    Fensterregeln::installieren();
     setze_geaendert(false);
 }
 
@@ -210,7 +204,7 @@ void TfrmMain::aufbauen()
     m_modell = new TeilnehmerModell(this);
     m_grdStarter = new QTableView(zentral);
     m_grdStarter->setObjectName(QStringLiteral("grdStarter"));
-    m_grdStarter->setModel(m_modell);
+    datengrid_modell_setzen(m_grdStarter, m_modell);
     m_grdStarter->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdStarter->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grdStarter->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -218,6 +212,14 @@ void TfrmMain::aufbauen()
     m_grdStarter->horizontalHeader()->setStretchLastSection(true);
     m_grdStarter->setColumnWidth(5, 180); // club names are the longest texts
     connect(m_grdStarter->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmMain::zeile_gewechselt);
+    // Re-read after a change elsewhere: the grid stayed on its participant and
+    // refilled the panel through zeile_gewechselt; only an emptied list and
+    // the count are left.
+    connect(m_modell, &Tabellenmodellbasis::nachgelesen, this, [this] {
+        if (m_modell->rowCount() == 0 && !m_geaendert)
+            panel_fuellen();
+        m_lblPanel1->setText(QStringLiteral(" Ausgewählte Datensätze: ") + QString::number(m_modell->rowCount()));
+    });
     haupt->addWidget(m_grdStarter, 1);
 
     // Edit panel and field activations side by side
@@ -238,6 +240,11 @@ void TfrmMain::aufbauen()
     m_edtJG = eingabefeld(m_grpEingabe, "edtJG");
     m_edtGEWN = auswahlfeld_einrichten(eingabefeld(m_grpEingabe, "edtGEWN"));
     m_edtPLTZ = eingabefeld(m_grpEingabe, "edtPLTZ");
+    const std::pair<QLineEdit *, const char *> laengen[] = {{m_edtAKID, "STAKID"}, {m_edtNAME, "STNAME"},
+                                                            {m_edtVNAM, "STVNAM"}, {m_edtGEWK, "STGEWK"},
+                                                            {m_edtPLTZ, "STPLTZ"}, {m_edtTEXT, "STTEXT"}};
+    for (const auto &[feld, spalte] : laengen)
+        spaltenlaenge_setzen(feld, "starter", spalte);
     for (QLineEdit *ro : {m_edtVEREIN, m_edtVERBAND, m_edtSTNR}) {
         ro->setReadOnly(true);
         ro->setFocusPolicy(Qt::ClickFocus);
@@ -387,6 +394,8 @@ std::vector<Menue> menuegeruest()
          {{"Wettkampf laden", "mnuWettkampfLaden", QKeySequence(Qt::SHIFT | Qt::Key_F2)},
           {"&Bearbeiten", "mnuWettkampfBearbeiten"},
           {"Wettkampf &löschen", "mnuWettkampfLoeschen"},
+          {""},
+          {"Datensicherung", "mnuDatensicherung"},
           {""},
           {"&Programm beenden", "mnuBeenden"}}},
         {"&Bearbeiten",
@@ -624,10 +633,38 @@ void TfrmMain::starten()
     if (ini_lesen(QStringLiteral("anzeige"), QStringLiteral("str_prg_max")) == QStringLiteral("1")) {
         move(x(), 0);
         showMaximized();
-    } else {
+    } else if (!geometrie_wiederherstellen()) {
         move(100, 100);
+        Fensterregeln::auf_bildschirm(this);
     }
     zustand().blau_oben = ini_lesen(QStringLiteral("anzeige"), QStringLiteral("blau_oben")) == QStringLiteral("1");
+}
+
+namespace {
+// Where the main window keeps its size and position between runs; a file of
+// its own, since the program never writes obitrack.ini.
+QSettings fenster_einstellungen()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("obitrack"), QStringLiteral("fenster"));
+}
+} // namespace
+
+bool TfrmMain::geometrie_wiederherstellen()
+{
+    const QByteArray g = fenster_einstellungen().value(QStringLiteral("hauptfenster/geometrie")).toByteArray();
+    if (g.isEmpty() || !restoreGeometry(g))
+        return false;
+    // The screen may be smaller than when the size was kept.
+    if (!isMaximized())
+        Fensterregeln::auf_bildschirm(this);
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *e)
+{
+    if (m_gestartet)
+        fenster_einstellungen().setValue(QStringLiteral("hauptfenster/geometrie"), saveGeometry());
+    QMainWindow::closeEvent(e);
 }
 
 bool TfrmMain::check_db()
@@ -766,17 +803,14 @@ void TfrmMain::daten_lesen()
     const SqlTeil auswahl = teilnehmer_auswahl(dm(), wknr, s);
     auswahl_bedingung() = auswahl;
     const qint64 gemerkt = nur_ziffern(m_edtSTNR->text());
-    auto liste = teilnehmer_lesen(dm(), auswahl);
-    if (!liste) {
+    m_modell->setze_leser([auswahl] { return teilnehmer_lesen(dm(), auswahl); });
+    if (!m_modell->lesen())
         zeige_meldung(19902);
-        liste = QVector<Teilnehmer>();
-    }
-    m_modell->setze(*liste);
 
     int zeile = m_modell->rowCount() > 0 ? 0 : -1;
     if (m_nachSpeichernPositionieren) {
         for (int i = 0; i < m_modell->rowCount(); ++i)
-            if (m_modell->liste().at(i).stnr == gemerkt) {
+            if (m_modell->zeile(i).stnr == gemerkt) {
                 zeile = i;
                 break;
             }
@@ -856,7 +890,7 @@ void TfrmMain::panel_fuellen()
         m_lblStatus->clear();
         return;
     }
-    const Teilnehmer &t = m_modell->liste().at(zeile);
+    const Teilnehmer &t = m_modell->zeile(zeile);
     TeilnehmerEingabe e = eingabe_aus(t);
     QString los = e.los;
     pruefen_losnummer(dm(), aktueller_wettkampf_nr(), los, false, nullptr, e.vename, e.veverb);
@@ -881,6 +915,7 @@ void TfrmMain::panel_leeren()
 void TfrmMain::setze_geaendert(bool an)
 {
     m_geaendert = an;
+    m_modell->zurueckhalten(an); // a change elsewhere waits until the edit is saved or dropped
     m_btnSpeichern->setEnabled(an);
     m_btnAbbrechen->setEnabled(an);
     for (QWidget *w :
@@ -897,6 +932,12 @@ void TfrmMain::fokus_auf_feld(const QString &feld)
         ziel = m_edtAKID;
     else if (feld == QStringLiteral("NAME"))
         ziel = m_edtNAME;
+    else if (feld == QStringLiteral("VNAM"))
+        ziel = m_edtVNAM;
+    else if (feld == QStringLiteral("PLTZ"))
+        ziel = m_edtPLTZ;
+    else if (feld == QStringLiteral("TEXT"))
+        ziel = m_edtTEXT;
     else if (feld == QStringLiteral("JG"))
         ziel = m_edtJG;
     else if (feld == QStringLiteral("GEWK"))
@@ -1199,9 +1240,8 @@ bool TfrmMain::eventFilter(QObject *obj, QEvent *e)
         const auto grund = static_cast<QFocusEvent *>(e)->reason();
         if (m_pruefeAus || grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
             break;
-        // Cancelling needs no check; saving checks every field itself, so the
-        // click does not run the same check (and its club window) twice.
-        if (QApplication::focusWidget() == m_btnAbbrechen || QApplication::focusWidget() == m_btnSpeichern)
+        // Cancelling needs no check; every other move does, also towards a button.
+        if (QApplication::focusWidget() == m_btnAbbrechen)
             break;
         m_pruefeAus = true;
         feld_verlassen(feld);

@@ -83,6 +83,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
@@ -91,6 +92,7 @@ private:
     void wettkampf_loeschen();
     void starten();
     bool check_db();
+    bool geometrie_wiederherstellen();
     void setze_geaendert(bool an);
     void panel_fuellen();
     void panel_leeren();

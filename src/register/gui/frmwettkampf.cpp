@@ -180,10 +180,9 @@ bool TfrmWettkampf::eventFilter(QObject *obj, QEvent *e)
     if (e->type() == QEvent::FocusOut && !m_pruefeAus) {
         const auto grund = static_cast<QFocusEvent *>(e)->reason();
         QWidget *neu = QApplication::focusWidget();
-        // Only a move inside this window checks; leaving towards "Abbrechen" never
-        // does, and towards "Speichern" the save checks everything itself.
-        const bool innen = neu && neu != m_btnAbbrechen && neu != m_btnSpeichern && isAncestorOf(neu)
-            && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason;
+        // Only a move inside this window checks; leaving towards "Abbrechen" never does.
+        const bool innen = neu && neu != m_btnAbbrechen && isAncestorOf(neu) && grund != Qt::ActiveWindowFocusReason
+            && grund != Qt::PopupFocusReason;
         if (innen) {
             QString schluessel;
             if (obj == m_edtBez)

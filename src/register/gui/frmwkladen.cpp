@@ -7,18 +7,26 @@
 
 #include "core/basis.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/zustand.h"
+#include "register/demo.h"
 #include "register/wettkampf.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace obi {
+
+namespace {
+
+enum WettkampfSpalte { wsDatum, wsBezeichnung, wsOrt, wsLeitung };
+
+} // namespace
 
 TfrmWKLaden::TfrmWKLaden(QWidget *parent, bool loeschen)
     : QDialog(parent)
@@ -26,10 +34,19 @@ TfrmWKLaden::TfrmWKLaden(QWidget *parent, bool loeschen)
 {
     setObjectName(QStringLiteral("frmWKLaden"));
 
-    m_grid = datengrid_anlegen(
-        this, "grdWettkampf",
-        {QStringLiteral("Datum"), QStringLiteral("Wettkampf"), QStringLiteral("Ort"), QStringLiteral("Leitung")},
-        m_modell);
+    const auto datum = [](const WettkampfZeile &z) {
+        return zahl_zu_datum(z.datum);
+    };
+    m_modell = new Tabellenmodell<WettkampfZeile>({
+        {wsDatum, QStringLiteral("Datum"), datum},
+        {wsBezeichnung, QStringLiteral("Wettkampf"), &WettkampfZeile::bezeichnung},
+        {wsOrt, QStringLiteral("Ort"), &WettkampfZeile::ort},
+        {wsLeitung, QStringLiteral("Leitung"), &WettkampfZeile::leitung},
+    });
+    m_modell->setze_schluessel([](const WettkampfZeile &z) { return z.nummer; });
+    m_modell->setze_leser([] { return std::optional(wettkampf_liste()); });
+    m_modell->folgen(Aenderung::Wettkaempfe);
+    m_grid = datengrid_anlegen(this, "grdWettkampf", m_modell);
     m_grid->setColumnWidth(0, 90);
     m_grid->setColumnWidth(1, 260);
     m_grid->setColumnWidth(2, 160);
@@ -40,20 +57,25 @@ TfrmWKLaden::TfrmWKLaden(QWidget *parent, bool loeschen)
     m_btnNeu = knopf(this, "btnNeu", QStringLiteral("Neu"));
     m_btnLoeschen = knopf(this, "btnLoeschen", QStringLiteral("&Löschen"));
     m_btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"));
-    for (QPushButton *b : {m_btnOK, m_btnNeu, m_btnLoeschen, m_btnBeenden})
+    // On an empty database a newcomer gets a filled tournament with one click.
+    m_btnDemo = knopf(this, "btnDemo", QStringLiteral("&Demo-Turnier anlegen"));
+    m_btnDemo->setToolTip(
+        QStringLiteral("Legt ein Beispielturnier mit Altersklassen, Vereinen und Teilnehmern zum Ausprobieren an"));
+    for (QPushButton *b : {m_btnOK, m_btnNeu, m_btnLoeschen, m_btnBeenden, m_btnDemo})
         b->setAutoDefault(false);
 
-    auto *knoepfe = knopfleiste({m_btnOK, m_btnLoeschen, m_btnNeu}, {m_btnBeenden});
+    auto *knoepfe = knopfleiste({m_btnOK, m_btnLoeschen, m_btnNeu, m_btnDemo}, {m_btnBeenden});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addLayout(knoepfe);
 
-    tabfolge({m_grid, m_btnOK, m_btnLoeschen, m_btnNeu, m_btnBeenden});
+    tabfolge({m_grid, m_btnOK, m_btnLoeschen, m_btnNeu, m_btnDemo, m_btnBeenden});
 
     connect(m_grid, &QTableView::doubleClicked, this, &TfrmWKLaden::waehlen);
     connect(m_btnOK, &QPushButton::clicked, this, &TfrmWKLaden::waehlen);
     connect(m_btnNeu, &QPushButton::clicked, this, &TfrmWKLaden::neu);
     connect(m_btnLoeschen, &QPushButton::clicked, this, &TfrmWKLaden::loeschen);
+    connect(m_btnDemo, &QPushButton::clicked, this, &TfrmWKLaden::demo);
     connect(m_btnBeenden, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -67,31 +89,44 @@ void TfrmWKLaden::showEvent(QShowEvent *e)
     m_btnNeu->setVisible(!m_loeschModus);
     m_btnLoeschen->setVisible(m_loeschModus);
     laden();
+    m_btnDemo->setVisible(!m_loeschModus && m_modell->rowCount() == 0);
     QDialog::showEvent(e);
     m_grid->setFocus();
+    if (m_btnDemo->isVisible())
+        m_btnNeu->setFocus();
+}
+
+void TfrmWKLaden::demo()
+{
+    QString fehler;
+    std::optional<int> nummer;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        nummer = demo_anlegen({}, &fehler);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!nummer) {
+        if (!fehler.isEmpty())
+            zeige_text(fehler, QStringLiteral("F"));
+        laden();
+        return;
+    }
+    zustand().aktueller_wettkampf = QString::number(*nummer);
+    zustand().aktueller_wettkampfname = QStringLiteral("Demo-Turnier");
+    accept();
 }
 
 void TfrmWKLaden::done(int r)
 {
     // The rows are read anew on every show.
-    m_modell->removeRows(0, m_modell->rowCount());
-    m_anzahl = 0;
+    m_modell->leeren();
     QDialog::done(r);
 }
 
 void TfrmWKLaden::laden()
 {
-    m_modell->removeRows(0, m_modell->rowCount());
-    const QVector<WettkampfZeile> liste = wettkampf_liste();
-    for (const WettkampfZeile &z : liste) {
-        QList<QStandardItem *> zeile;
-        zeile << new QStandardItem(zahl_zu_datum(z.datum)) << new QStandardItem(z.bezeichnung)
-              << new QStandardItem(z.ort) << new QStandardItem(z.leitung);
-        zeile.first()->setData(z.nummer, Qt::UserRole);
-        m_modell->appendRow(zeile);
-    }
-    m_anzahl = int(liste.size());
-    if (m_anzahl > 0)
+    m_modell->lesen();
+    if (m_modell->rowCount() > 0)
         m_grid->selectRow(0);
 }
 
@@ -101,17 +136,17 @@ int TfrmWKLaden::aktuelleNummer() const
     const int zeile = i.isValid() ? i.row() : 0;
     if (zeile < 0 || zeile >= m_modell->rowCount())
         return 0;
-    return m_modell->item(zeile, 0)->data(Qt::UserRole).toInt();
+    return m_modell->zeile(zeile).nummer;
 }
 
 void TfrmWKLaden::waehlen()
 {
-    if (m_anzahl == 0)
+    if (m_modell->rowCount() == 0)
         return;
     const QModelIndex i = m_grid->currentIndex();
     const int zeile = i.isValid() ? i.row() : 0;
     zustand().aktueller_wettkampf = QString::number(aktuelleNummer());
-    zustand().aktueller_wettkampfname = m_modell->item(zeile, 1)->text();
+    zustand().aktueller_wettkampfname = m_modell->zeile(zeile).bezeichnung;
     accept();
 }
 
@@ -133,7 +168,7 @@ void TfrmWKLaden::neu()
 
 void TfrmWKLaden::loeschen()
 {
-    if (m_anzahl == 0)
+    if (m_modell->rowCount() == 0)
         return;
     const int nummer = aktuelleNummer();
     if (nummer <= 0)

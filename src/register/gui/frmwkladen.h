@@ -4,9 +4,11 @@
 
 class QPushButton;
 class QTableView;
-class QStandardItemModel;
 
 namespace obi {
+
+struct WettkampfZeile;
+template<typename Zeile> class Tabellenmodell;
 
 // The tournament dialog: choose the current tournament, create one ("Neu")
 // or, in deletion mode, delete one. The result is in
@@ -30,16 +32,17 @@ private:
     void waehlen();
     void neu();
     void loeschen();
+    void demo();
     int aktuelleNummer() const;
 
     bool m_loeschModus = false;
-    int m_anzahl = 0;
     QTableView *m_grid = nullptr;
-    QStandardItemModel *m_modell = nullptr;
+    Tabellenmodell<WettkampfZeile> *m_modell = nullptr;
     QPushButton *m_btnOK = nullptr;
     QPushButton *m_btnNeu = nullptr;
     QPushButton *m_btnLoeschen = nullptr;
     QPushButton *m_btnBeenden = nullptr;
+    QPushButton *m_btnDemo = nullptr;
 };
 
 } // namespace obi

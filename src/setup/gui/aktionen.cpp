@@ -9,27 +9,19 @@ namespace obi {
 
 void setup_aktionen_anmelden(Aktionsregister &r)
 {
+    // The register follows the changes of these windows itself.
     r.anmelden(QStringLiteral("mnuVereine"), [](Aktionskontext &k) {
-        {
-            TfrmVereine dlg(k.eltern());
-            dlg.exec();
-        }
-        k.neu_lesen(); // club names in the grid may have changed
+        TfrmVereine dlg(k.eltern());
+        dlg.exec();
     });
     r.anmelden(QStringLiteral("mnuEinteilung"), [](Aktionskontext &k) {
-        {
-            // The window preselects the search bar's age class.
-            TfrmEinteilung dlg(k.eltern(), trim_rechts(k.registerstand().altersklasse));
-            dlg.exec();
-        }
-        k.neu_lesen();
+        // The window preselects the search bar's age class.
+        TfrmEinteilung dlg(k.eltern(), trim_rechts(k.registerstand().altersklasse));
+        dlg.exec();
     });
     r.anmelden(QStringLiteral("mnuAltersklassen"), [](Aktionskontext &k) {
-        {
-            TfrmAltersklassen dlg(k.eltern());
-            dlg.exec();
-        }
-        k.neu_lesen(); // the repair after saving may change weight classes
+        TfrmAltersklassen dlg(k.eltern());
+        dlg.exec();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "core/basis.h"
 #include "core/gui/matchcode.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/zustand.h"
 #include "setup/altersklassen.h"
 #include "setup/einteilung.h"
@@ -25,13 +26,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace obi {
+
+namespace {
+
+enum AltersklasseSpalte { asName, asGewichtstabelle, asAeltester, asJuengster, asMW, asText };
+
+} // namespace
 
 struct TfrmAltersklassen::Impl : public QObject {
     explicit Impl(TfrmAltersklassen *fenster)
@@ -42,7 +48,7 @@ struct TfrmAltersklassen::Impl : public QObject {
     TfrmAltersklassen *q;
 
     QTableView *grdSFL = nullptr;
-    QStandardItemModel *modell = nullptr;
+    Tabellenmodell<Altersklasse> *modell = nullptr;
     QGroupBox *box = nullptr;
     QLineEdit *edtAKID = nullptr;
     QComboBox *cbMW = nullptr;
@@ -69,7 +75,6 @@ struct TfrmAltersklassen::Impl : public QObject {
     QPushButton *btnAbbrechen = nullptr;
     QPushButton *btnBeenden = nullptr;
 
-    QVector<Altersklasse> liste;
     QChar modus = u'U';
     bool geaendert = false;
     QString wiederZeigen; // name of the row to show after the list is re-read
@@ -77,8 +82,10 @@ struct TfrmAltersklassen::Impl : public QObject {
     bool pruefeGerade = false; // no leave-check while a check shows its message or moves the focus
     bool liestGerade = false; // the grid is refilled: its row changes are no user moves
 
+    const QVector<Altersklasse> &liste() const { return modell->zeilen(); }
     void aufbauen();
     void daten_lesen();
+    void leere_liste();
     void felder_zeigen(const AltersklasseEingabe &e);
     AltersklasseEingabe felder_holen() const;
     void init_editfelder(AltersklasseEingabe e);
@@ -135,16 +142,29 @@ void TfrmAltersklassen::Impl::aufbauen()
     };
 
     // Grid
-    grdSFL = datengrid_anlegen(q, "grdSFL",
-                               {QStringLiteral("Altersklasse"), QStringLiteral("Gewichtstabelle"),
-                                QStringLiteral("ältester Jg."), QStringLiteral("jüngster Jg."), QStringLiteral("M/W"),
-                                QStringLiteral("Bemerkung")},
-                               modell);
+    modell = new Tabellenmodell<Altersklasse>({
+        {asName, QStringLiteral("Altersklasse"), &Altersklasse::akid},
+        {asGewichtstabelle, QStringLiteral("Gewichtstabelle"), &Altersklasse::gewt},
+        {asAeltester, QStringLiteral("ältester Jg."), &Altersklasse::jgmi, rechtsbuendig},
+        {asJuengster, QStringLiteral("jüngster Jg."), &Altersklasse::jgma, rechtsbuendig},
+        {asMW, QStringLiteral("M/W"), &Altersklasse::mw},
+        {asText, QStringLiteral("Bemerkung"), &Altersklasse::text},
+    });
+    modell->setze_schluessel([](const Altersklasse &a) { return gross_schreiben(a.akid); });
+    modell->setze_leser([] { return altersklassen_lesen(aktueller_wettkampf_nr()); });
+    modell->folgen(Aenderung::Altersklassen);
+    grdSFL = datengrid_anlegen(q, "grdSFL", modell);
     connect(grdSFL->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &aktuell) {
                 if (!geaendert && !liestGerade && aktuell.isValid())
                     zeile_zeigen(aktuell.row());
             });
+    // Re-read after a change elsewhere: the grid stayed on its age class and
+    // showed it; a list that became empty opens a new row.
+    connect(modell, &Tabellenmodellbasis::nachgelesen, this, [this] {
+        if (liste().isEmpty() && !geaendert)
+            leere_liste();
+    });
 
     // Edit fields
     box = new QGroupBox(q);
@@ -233,30 +253,14 @@ void TfrmAltersklassen::Impl::aufbauen()
 
 void TfrmAltersklassen::Impl::daten_lesen()
 {
-    const auto gelesen = altersklassen_lesen(aktueller_wettkampf_nr());
-    if (!gelesen)
-        zeige_meldung(19902);
-    liste = gelesen.value_or(QVector<Altersklasse> {});
-
     liestGerade = true;
-    modell->removeRows(0, modell->rowCount());
-    for (const Altersklasse &a : std::as_const(liste)) {
-        QList<QStandardItem *> z;
-        for (const QString &t : {a.akid, a.gewt, QString::number(a.jgmi), QString::number(a.jgma), a.mw, a.text})
-            z << new QStandardItem(t);
-        z.at(2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        z.at(3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        modell->appendRow(z);
-    }
+    const bool ok = modell->lesen();
     liestGerade = false;
+    if (!ok)
+        zeige_meldung(19902);
 
-    if (liste.isEmpty()) {
-        wiederZeigen.clear();
-        modus = u'I';
-        init_editfelder(altersklasse_neu_eingabe());
-        geaendert = true;
-        zustand_zeigen();
-        edtAKID->setFocus();
+    if (liste().isEmpty()) {
+        leere_liste();
         return;
     }
     // The row shown before: the same name, else the first that begins with it.
@@ -264,8 +268,8 @@ void TfrmAltersklassen::Impl::daten_lesen()
     if (!wiederZeigen.isEmpty()) {
         const QString gesucht = gross_schreiben(wiederZeigen);
         int praefix = -1;
-        for (int i = 0; i < liste.size(); ++i) {
-            const QString name = gross_schreiben(liste.at(i).akid);
+        for (int i = 0; i < liste().size(); ++i) {
+            const QString name = gross_schreiben(liste().at(i).akid);
             if (name == gesucht) {
                 praefix = i;
                 break;
@@ -282,12 +286,23 @@ void TfrmAltersklassen::Impl::daten_lesen()
     zeile_zeigen(zeile);
 }
 
+// No age class to show: a new one is entered.
+void TfrmAltersklassen::Impl::leere_liste()
+{
+    wiederZeigen.clear();
+    modus = u'I';
+    init_editfelder(altersklasse_neu_eingabe());
+    geaendert = true;
+    zustand_zeigen();
+    edtAKID->setFocus();
+}
+
 void TfrmAltersklassen::Impl::zeile_zeigen(int zeile)
 {
-    if (zeile < 0 || zeile >= liste.size())
+    if (zeile < 0 || zeile >= liste().size())
         return;
     modus = u'U';
-    init_editfelder(altersklasse_eingabe(liste.at(zeile)));
+    init_editfelder(altersklasse_eingabe(liste().at(zeile)));
     geaendert = false;
     zustand_zeigen();
 }
@@ -302,7 +317,7 @@ void TfrmAltersklassen::Impl::init_editfelder(AltersklasseEingabe e)
 int TfrmAltersklassen::Impl::aktuelle_zeile() const
 {
     const QModelIndex i = grdSFL->currentIndex();
-    return i.isValid() && i.row() < liste.size() ? i.row() : -1;
+    return i.isValid() && i.row() < liste().size() ? i.row() : -1;
 }
 
 void TfrmAltersklassen::Impl::felder_zeigen(const AltersklasseEingabe &e)
@@ -356,6 +371,7 @@ AltersklasseEingabe TfrmAltersklassen::Impl::felder_holen() const
 
 void TfrmAltersklassen::Impl::zustand_zeigen()
 {
+    modell->zurueckhalten(geaendert); // a change elsewhere waits for the edit
     btnSpeichern->setEnabled(geaendert);
     btnAbbrechen->setEnabled(geaendert);
     for (QWidget *w : std::initializer_list<QWidget *> {btnBeenden, btnLoeschen, btnNeu, grdSFL})
@@ -434,7 +450,7 @@ void TfrmAltersklassen::Impl::neuer_satz()
 {
     // Back to this row when the new one is cancelled.
     const int zeile = aktuelle_zeile();
-    wiederZeigen = zeile >= 0 ? liste.at(zeile).akid : QString();
+    wiederZeigen = zeile >= 0 ? liste().at(zeile).akid : QString();
     modus = u'I';
     init_editfelder(altersklasse_neu_eingabe());
     geaendert = true;
@@ -445,14 +461,14 @@ void TfrmAltersklassen::Impl::neuer_satz()
 void TfrmAltersklassen::Impl::kopieren()
 {
     const int zeile = aktuelle_zeile();
-    if (zeile < 0 || liste.isEmpty()) {
+    if (zeile < 0 || liste().isEmpty()) {
         zeige_meldung(9901);
         return;
     }
     // Back to this row when the copy is cancelled.
-    wiederZeigen = liste.at(zeile).akid;
+    wiederZeigen = liste().at(zeile).akid;
     modus = u'I';
-    AltersklasseEingabe e = altersklasse_eingabe(liste.at(zeile));
+    AltersklasseEingabe e = altersklasse_eingabe(liste().at(zeile));
     e.akid.clear();
     init_editfelder(e);
     geaendert = true;
@@ -468,14 +484,14 @@ void TfrmAltersklassen::Impl::loeschen()
         return;
     }
     const int wk = aktueller_wettkampf_nr();
-    const QString akid = liste.at(zeile).akid;
+    const QString akid = liste().at(zeile).akid;
     if (!altersklasse_loeschen_moeglich(wk, akid))
         return;
     if (!frage_ok(QStringLiteral("Diesen Datensatz löschen ?")))
         return;
     altersklasse_loeschen(wk, akid); // shows what went wrong
     // The next row takes the place of the deleted one.
-    wiederZeigen = zeile + 1 < liste.size() ? liste.at(zeile + 1).akid : QString();
+    wiederZeigen = zeile + 1 < liste().size() ? liste().at(zeile + 1).akid : QString();
     geaendert = false;
     daten_lesen();
 }

@@ -2,18 +2,18 @@
 
 #include "core/basis.h"
 #include "core/gui/bausteine.h"
+#include "core/gui/datengrid.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/zustand.h"
 #include "setup/einteilung.h"
 #include "setup/gui/frmeinteilungneu.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,9 +24,9 @@ namespace obi {
 
 namespace {
 
-// Start number of a grid row, kept beside the shown weight.
-constexpr int kStnrRolle = Qt::UserRole + 1;
-constexpr int kGewichtRolle = Qt::UserRole + 2;
+enum StarterSpalte { ssGewicht, ssName, ssVorname, ssJahrgang, ssVerein, ssVerband, ssStnr };
+
+using Startermodell = Tabellenmodell<EinteilungStarter>;
 
 struct Auswahl {
     QVector<int> stnrs;
@@ -43,8 +43,8 @@ struct TfrmEinteilung::Impl {
     QComboBox *cbGEW2 = nullptr;
     QTableView *grdSFL1 = nullptr;
     QTableView *grdSFL2 = nullptr;
-    QStandardItemModel *modell1 = nullptr;
-    QStandardItemModel *modell2 = nullptr;
+    Startermodell *modell1 = nullptr;
+    Startermodell *modell2 = nullptr;
     QPushButton *btnCreateNach2 = nullptr;
     QPushButton *btnNach2 = nullptr;
     QPushButton *btnNach1 = nullptr;
@@ -52,34 +52,43 @@ struct TfrmEinteilung::Impl {
     QPushButton *btnVerwerfen = nullptr;
     QPushButton *btnVerlassen = nullptr;
 
-    QTableView *neuesGrid(const QString &name, QStandardItemModel *&modell);
+    QTableView *neuesGrid(const char *name, Startermodell *&modell);
     QString altersklasse() const { return cbAKID->currentText(); }
     void altersklassen_fuellen();
     void klassen_fuellen();
-    void grid_lesen(QComboBox *box, QStandardItemModel *modell);
+    void grid_lesen(QComboBox *box, Startermodell *modell);
     void grids_lesen();
-    Auswahl auswahl(QTableView *grid, QStandardItemModel *modell) const;
-    void umsetzen(QTableView *grid, QStandardItemModel *modell, QComboBox *von, QComboBox *nach);
+    Auswahl auswahl(QTableView *grid, Startermodell *modell) const;
+    void umsetzen(QTableView *grid, Startermodell *modell, QComboBox *von, QComboBox *nach);
     void neue_klasse();
     void klasse_aus_auswahl();
     void verwerfen();
 };
 
-QTableView *TfrmEinteilung::Impl::neuesGrid(const QString &name, QStandardItemModel *&modell)
+QTableView *TfrmEinteilung::Impl::neuesGrid(const char *name, Startermodell *&modell)
 {
-    auto *grid = new QTableView(q);
-    grid->setObjectName(name);
-    modell = new QStandardItemModel(0, 7, grid);
-    modell->setHorizontalHeaderLabels({QStringLiteral("Gewicht"), QStringLiteral("Name"), QStringLiteral("Vorname"),
-                                       QStringLiteral("Jahrg."), QStringLiteral("Verein"), QStringLiteral("Verband"),
-                                       QStringLiteral("Start-Nr.")});
-    grid->setModel(modell);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    using S = EinteilungStarter;
+    const auto gewicht = [](const S &s) {
+        return dezimal_text(1, s.gewicht);
+    };
+    const auto jahrgang = [](const S &s) {
+        return s.jahrgang > 0 ? QString::number(s.jahrgang) : QString();
+    };
+    modell = new Startermodell({
+        {ssGewicht, QStringLiteral("Gewicht"), gewicht, rechtsbuendig},
+        {ssName, QStringLiteral("Name"), &S::name},
+        {ssVorname, QStringLiteral("Vorname"), &S::vorname},
+        {ssJahrgang, QStringLiteral("Jahrg."), jahrgang},
+        {ssVerein, QStringLiteral("Verein"), &S::verein},
+        {ssVerband, QStringLiteral("Verband"), &S::verband},
+        {ssStnr, QStringLiteral("Start-Nr."), &S::stnr},
+    });
+    modell->setze_schluessel([](const S &s) { return s.stnr; });
+    // Moves, new classes and weights done elsewhere show at once.
+    modell->folgen(Aenderung::Teilnehmer | Aenderung::Vereine);
+    QTableView *grid = datengrid_anlegen(q, name, modell);
+    // Several participants move at once.
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 
@@ -101,8 +110,8 @@ TfrmEinteilung::TfrmEinteilung(QWidget *parent, const QString &altersklasse)
     d->cbGEW1->setObjectName(QStringLiteral("cbGEW1"));
     d->cbGEW2 = new QComboBox(this);
     d->cbGEW2->setObjectName(QStringLiteral("cbGEW2"));
-    d->grdSFL1 = d->neuesGrid(QStringLiteral("grdSFL1"), d->modell1);
-    d->grdSFL2 = d->neuesGrid(QStringLiteral("grdSFL2"), d->modell2);
+    d->grdSFL1 = d->neuesGrid("grdSFL1", d->modell1);
+    d->grdSFL2 = d->neuesGrid("grdSFL2", d->modell2);
 
     const auto bildknopf = [this](const QString &name, QStyle::StandardPixmap bild, const QString &hinweis) {
         auto *b = new QPushButton(this);
@@ -223,28 +232,18 @@ void TfrmEinteilung::Impl::klassen_fuellen()
     cbGEW2->blockSignals(false);
 }
 
-void TfrmEinteilung::Impl::grid_lesen(QComboBox *box, QStandardItemModel *modell)
+void TfrmEinteilung::Impl::grid_lesen(QComboBox *box, Startermodell *modell)
 {
-    modell->removeRows(0, modell->rowCount());
-    if (box->currentIndex() < 0)
+    if (box->currentIndex() < 0) {
+        modell->setze_leser({});
+        modell->setze_zeilen({});
         return;
-    const auto starter = einteilung_starter(aktueller_wettkampf_nr(), altersklasse(), box->currentText());
-    if (!starter) {
+    }
+    modell->setze_leser([wk = aktueller_wettkampf_nr(), ak = altersklasse(), gewk = box->currentText()] {
+        return einteilung_starter(wk, ak, gewk);
+    });
+    if (!modell->lesen())
         zeige_meldung(19902);
-        return;
-    }
-    for (const EinteilungStarter &s : *starter) {
-        QList<QStandardItem *> zeile;
-        auto *gewicht = new QStandardItem(dezimal_text(1, s.gewicht));
-        gewicht->setData(s.stnr, kStnrRolle);
-        gewicht->setData(s.gewicht, kGewichtRolle);
-        gewicht->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        zeile << gewicht << new QStandardItem(s.name) << new QStandardItem(s.vorname)
-              << new QStandardItem(s.jahrgang > 0 ? QString::number(s.jahrgang) : QString())
-              << new QStandardItem(s.verein) << new QStandardItem(s.verband)
-              << new QStandardItem(QString::number(s.stnr));
-        modell->appendRow(zeile);
-    }
 }
 
 void TfrmEinteilung::Impl::grids_lesen()
@@ -253,21 +252,21 @@ void TfrmEinteilung::Impl::grids_lesen()
     grid_lesen(cbGEW2, modell2);
 }
 
-Auswahl TfrmEinteilung::Impl::auswahl(QTableView *grid, QStandardItemModel *modell) const
+Auswahl TfrmEinteilung::Impl::auswahl(QTableView *grid, Startermodell *modell) const
 {
     Auswahl a;
     QModelIndexList zeilen = grid->selectionModel()->selectedRows(0);
     std::sort(zeilen.begin(), zeilen.end(),
               [](const QModelIndex &x, const QModelIndex &y) { return x.row() < y.row(); });
     for (const QModelIndex &i : zeilen) {
-        const QStandardItem *item = modell->item(i.row(), 0);
-        a.stnrs << item->data(kStnrRolle).toInt();
-        a.schwerstes = std::max(a.schwerstes, item->data(kGewichtRolle).toDouble());
+        const EinteilungStarter &s = modell->zeile(i.row());
+        a.stnrs << s.stnr;
+        a.schwerstes = std::max(a.schwerstes, s.gewicht);
     }
     return a;
 }
 
-void TfrmEinteilung::Impl::umsetzen(QTableView *grid, QStandardItemModel *modell, QComboBox *von, QComboBox *nach)
+void TfrmEinteilung::Impl::umsetzen(QTableView *grid, Startermodell *modell, QComboBox *von, QComboBox *nach)
 {
     const Auswahl a = auswahl(grid, modell);
     if (a.stnrs.isEmpty())

@@ -10,7 +10,7 @@ TfrmMatchcodeAK::TfrmMatchcodeAK(QWidget *parent, const QString &vorgabe)
                            {QStringLiteral("Altersklasse"), QStringLiteral("Gewichtstabelle"),
                             QStringLiteral("Ältester Jahrg."), QStringLiteral("Jüngster Jahrg."),
                             QStringLiteral("Bemerkung")},
-                           {2, 3}, 620)
+                           {2, 3}, 620, Aenderung::Altersklassen)
 {
     setObjectName(QStringLiteral("frmMatchcodeAK"));
     setWindowTitle(QStringLiteral("OBITRACK - Auswahl Altersklasse"));

@@ -6,7 +6,7 @@
 namespace obi {
 
 TfrmMatchcodeGew::TfrmMatchcodeGew(QWidget *parent, const QString &altersklasse, const QString &vorgabe)
-    : KlassenauswahlDialog(parent, vorgabe, {QStringLiteral("Gewichtsklasse")}, {}, 360)
+    : KlassenauswahlDialog(parent, vorgabe, {QStringLiteral("Gewichtsklasse")}, {}, 360, Aenderung::Gewichtsklassen)
     , m_altersklasse(altersklasse)
 {
     setObjectName(QStringLiteral("frmMatchcodeGew"));

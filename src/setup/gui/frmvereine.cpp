@@ -7,6 +7,7 @@
 #include "core/basis.h"
 #include "core/gui/matchcode.h"
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "core/zustand.h"
 #include "setup/vereine.h"
 
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -48,6 +48,8 @@ Anfrage anfrage_lesen(const QString &wert, int &los)
     return ist_zahl(t) ? Anfrage::Auswahl : Anfrage::Pflege;
 }
 
+enum VereinSpalte { vsLos, vsName, vsVerband, vsPunkte, vsAnwesend, vsGemeldet, vsText };
+
 } // namespace
 
 struct TfrmVereine::Impl : public QObject {
@@ -64,7 +66,7 @@ struct TfrmVereine::Impl : public QObject {
     QPushButton *btnSuchen = nullptr;
     QPushButton *btnNeueSuche = nullptr;
     QTableView *grdSFL = nullptr;
-    QStandardItemModel *modell = nullptr;
+    Tabellenmodell<Verein> *modell = nullptr;
     QGroupBox *box = nullptr;
     QLineEdit *edtLOS = nullptr;
     QLineEdit *edtNAME = nullptr;
@@ -84,7 +86,6 @@ struct TfrmVereine::Impl : public QObject {
     QPushButton *btnAbbrechen = nullptr;
     QPushButton *btnBeenden = nullptr;
 
-    QVector<Verein> liste;
     QChar modus = u'U';
     bool geaendert = false;
     bool pruefeGerade = false; // no leave-check while a check shows its message or moves the focus
@@ -93,8 +94,10 @@ struct TfrmVereine::Impl : public QObject {
     Vereinsanfrage wunsch;
     std::optional<GewaehlterVerein> ergebnis;
 
+    const QVector<Verein> &liste() const { return modell->zeilen(); }
     void aufbauen();
     void oeffnen();
+    void leere_liste();
     void daten_lesen(int los);
     void felder_zeigen(const VereinEingabe &e);
     VereinEingabe felder_holen() const;
@@ -184,12 +187,19 @@ void TfrmVereine::Impl::aufbauen()
     such->addWidget(btnNeueSuche);
 
     // Grid
-    grdSFL = datengrid_anlegen(q, "grdSFL",
-                               {QStringLiteral("Los-Nr."), QStringLiteral("Verein"), QStringLiteral("Verband"),
-                                QStringLiteral("Punkte"), QStringLiteral("Anzahl"), QStringLiteral("Gemeldet"),
-                                QStringLiteral("Bemerkung")},
-                               modell);
-    grdSFL->setColumnWidth(1, 240); // the club name
+    modell = new Tabellenmodell<Verein>({
+        {vsLos, QStringLiteral("Los-Nr."), &Verein::los, rechtsbuendig},
+        {vsName, QStringLiteral("Verein"), &Verein::name},
+        {vsVerband, QStringLiteral("Verband"), &Verein::verband},
+        {vsPunkte, QStringLiteral("Punkte"), &Verein::punkte, rechtsbuendig},
+        {vsAnwesend, QStringLiteral("Anzahl"), &Verein::anwesend, rechtsbuendig},
+        {vsGemeldet, QStringLiteral("Gemeldet"), &Verein::gemeldet, rechtsbuendig},
+        {vsText, QStringLiteral("Bemerkung"), &Verein::text},
+    });
+    modell->setze_schluessel([](const Verein &v) { return v.los; });
+    modell->folgen(Aenderung::Vereine);
+    grdSFL = datengrid_anlegen(q, "grdSFL", modell);
+    grdSFL->setColumnWidth(vsName, 240); // the club name
     grdSFL->installEventFilter(this);
     connect(grdSFL->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &aktuell) {
@@ -197,6 +207,12 @@ void TfrmVereine::Impl::aufbauen()
                     zeile_zeigen(aktuell.row());
             });
     connect(grdSFL, &QAbstractItemView::doubleClicked, this, [this] { auswaehlen(); });
+    // Re-read after a change elsewhere: the grid stayed on its club and showed
+    // it; a list that became empty opens a new row as reading it here does.
+    connect(modell, &Tabellenmodellbasis::nachgelesen, this, [this] {
+        if (liste().isEmpty() && !geaendert)
+            leere_liste();
+    });
 
     // Edit fields
     box = new QGroupBox(q);
@@ -307,38 +323,23 @@ void TfrmVereine::Impl::daten_lesen(int los)
 {
     edtAuswName->setText(verein_suchtext(edtAuswName->text()));
     edtAuswVerb->setText(verein_suchtext(edtAuswVerb->text()));
-    const auto gelesen = vereine_lesen(aktueller_wettkampf_nr(), edtAuswName->text(), edtAuswVerb->text());
-    if (!gelesen)
-        zeige_meldung(19902);
-    liste = gelesen.value_or(QVector<Verein> {});
-
+    modell->setze_leser([wk = aktueller_wettkampf_nr(), name = edtAuswName->text(), verband = edtAuswVerb->text()] {
+        return vereine_lesen(wk, name, verband);
+    });
     liestGerade = true;
-    modell->removeRows(0, modell->rowCount());
-    for (const Verein &v : std::as_const(liste)) {
-        QList<QStandardItem *> z;
-        for (const QString &t : {QString::number(v.los), v.name, v.verband, QString::number(v.punkte),
-                                 QString::number(v.anwesend), QString::number(v.gemeldet), v.text}) {
-            auto *item = new QStandardItem(t);
-            z << item;
-        }
-        for (int i : {0, 3, 4, 5})
-            z.at(i)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        modell->appendRow(z);
-    }
+    const bool ok = modell->lesen();
     liestGerade = false;
+    if (!ok)
+        zeige_meldung(19902);
 
-    if (liste.isEmpty()) {
-        modus = u'I';
-        felder_zeigen(verein_neu_eingabe());
-        geaendert = true;
-        zustand_zeigen();
-        edtLOS->setFocus();
+    if (liste().isEmpty()) {
+        leere_liste();
         return;
     }
     // Back to the club shown before, or the next one after it.
-    int zeile = int(liste.size()) - 1;
-    for (int i = 0; i < liste.size(); ++i)
-        if (liste.at(i).los >= los) {
+    int zeile = int(liste().size()) - 1;
+    for (int i = 0; i < liste().size(); ++i)
+        if (liste().at(i).los >= los) {
             zeile = i;
             break;
         }
@@ -348,12 +349,22 @@ void TfrmVereine::Impl::daten_lesen(int los)
     zeile_zeigen(zeile);
 }
 
+// No club to show: a new one is entered.
+void TfrmVereine::Impl::leere_liste()
+{
+    modus = u'I';
+    felder_zeigen(verein_neu_eingabe());
+    geaendert = true;
+    zustand_zeigen();
+    edtLOS->setFocus();
+}
+
 void TfrmVereine::Impl::zeile_zeigen(int zeile)
 {
-    if (zeile < 0 || zeile >= liste.size())
+    if (zeile < 0 || zeile >= liste().size())
         return;
     modus = u'U';
-    felder_zeigen(verein_eingabe(liste.at(zeile)));
+    felder_zeigen(verein_eingabe(liste().at(zeile)));
     geaendert = false;
     zustand_zeigen();
 }
@@ -361,7 +372,7 @@ void TfrmVereine::Impl::zeile_zeigen(int zeile)
 int TfrmVereine::Impl::aktuelle_zeile() const
 {
     const QModelIndex i = grdSFL->currentIndex();
-    return i.isValid() && i.row() < liste.size() ? i.row() : -1;
+    return i.isValid() && i.row() < liste().size() ? i.row() : -1;
 }
 
 void TfrmVereine::Impl::felder_zeigen(const VereinEingabe &e)
@@ -393,13 +404,14 @@ VereinEingabe TfrmVereine::Impl::felder_holen() const
 
 void TfrmVereine::Impl::zustand_zeigen()
 {
+    modell->zurueckhalten(geaendert); // a change elsewhere waits for the edit
     btnSpeichern->setEnabled(geaendert);
     btnAbbrechen->setEnabled(geaendert);
     for (QWidget *w : std::initializer_list<QWidget *> {btnBeenden, btnLoeschen, btnNeu, btnKopieren, grdSFL})
         w->setEnabled(!geaendert);
     // A search that found nothing opens a new row; the search must stay
     // usable then, or the window could not leave that empty list again.
-    const bool suchen = !geaendert || liste.isEmpty();
+    const bool suchen = !geaendert || liste().isEmpty();
     for (QWidget *w : std::initializer_list<QWidget *> {pnlSuch, btnSuchen, btnNeueSuche})
         w->setEnabled(suchen);
     edtLOS->setReadOnly(modus != u'I');
@@ -466,7 +478,7 @@ void TfrmVereine::Impl::kopieren()
         zeige_meldung(9901);
         return;
     }
-    VereinEingabe e = verein_eingabe(liste.at(zeile));
+    VereinEingabe e = verein_eingabe(liste().at(zeile));
     e.los = QStringLiteral("0");
     modus = u'I';
     felder_zeigen(e);
@@ -483,7 +495,7 @@ void TfrmVereine::Impl::loeschen()
         return;
     }
     const int wk = aktueller_wettkampf_nr();
-    const int los = liste.at(zeile).los;
+    const int los = liste().at(zeile).los;
     const std::optional<bool> teilnehmer = verein_hat_teilnehmer(wk, los);
     if (!teilnehmer) {
         zeige_meldung(19902);
@@ -508,7 +520,7 @@ void TfrmVereine::Impl::abbrechen()
     const int zeile = aktuelle_zeile();
     modus = u'U';
     geaendert = false;
-    daten_lesen(zeile >= 0 ? liste.at(zeile).los : 0);
+    daten_lesen(zeile >= 0 ? liste().at(zeile).los : 0);
     if (!geaendert)
         grdSFL->setFocus();
 }
@@ -521,7 +533,7 @@ void TfrmVereine::Impl::auswaehlen()
     const int zeile = aktuelle_zeile();
     if (zeile < 0)
         return;
-    const Verein &v = liste.at(zeile);
+    const Verein &v = liste().at(zeile);
     ergebnis = GewaehlterVerein {QString::number(v.los), v.name, v.verband};
     q->accept();
 }

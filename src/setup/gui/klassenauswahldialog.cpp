@@ -4,6 +4,7 @@
 #include "core/gui/datengrid.h"
 
 #include "core/meldungen.h"
+#include "core/tabellenmodell.h"
 #include "setup/klassenauswahl.h"
 
 #include <QEvent>
@@ -12,16 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace obi {
 
 KlassenauswahlDialog::KlassenauswahlDialog(QWidget *parent, const QString &vorgabe, const QStringList &spalten,
-                                           QList<int> rechtsbuendig, int breite)
+                                           QList<int> rechts, int breite, Aenderungen folgt)
     : QDialog(parent)
-    , m_rechtsbuendig(std::move(rechtsbuendig))
     , m_vorgabe(vorgabe)
 {
     setModal(true);
@@ -30,7 +29,16 @@ KlassenauswahlDialog::KlassenauswahlDialog(QWidget *parent, const QString &vorga
     auto *lbl = new QLabel(QStringLiteral("Auswahl"), this);
     lbl->setBuddy(m_edtAusw);
 
-    m_grdSFL = datengrid_anlegen(this, "grdSFL", spalten, m_modell);
+    // A row is the texts of its columns; the first is the key handed back.
+    using Spalte = Tabellenmodell<QStringList>::Spalte;
+    QVector<Spalte> s;
+    for (int i = 0; i < spalten.size(); ++i)
+        s.append(Spalte {i, spalten.at(i), [i](const QStringList &z) { return z.value(i); },
+                         rechts.contains(i) ? rechtsbuendig : Qt::AlignLeft | Qt::AlignVCenter});
+    m_modell = new Tabellenmodell<QStringList>(s);
+    m_modell->setze_schluessel([](const QStringList &z) { return z.value(0); });
+    m_modell->folgen(folgt);
+    m_grdSFL = datengrid_anlegen(this, "grdSFL", m_modell);
 
     auto *btnOK = knopf(this, "btnOK", QStringLiteral("&OK"));
     auto *btnAbbrechen = knopf(this, "btnAbbrechen", QStringLiteral("&Abbrechen"));
@@ -61,19 +69,9 @@ KlassenauswahlDialog::KlassenauswahlDialog(QWidget *parent, const QString &vorga
 void KlassenauswahlDialog::lesen()
 {
     m_edtAusw->setText(auswahl_filter(m_edtAusw->text()));
-    const auto gelesen = zeilen(m_edtAusw->text());
-    if (!gelesen)
+    m_modell->setze_leser([this, filter = m_edtAusw->text()] { return zeilen(filter); });
+    if (!m_modell->lesen())
         zeige_meldung(19902);
-    m_modell->removeRows(0, m_modell->rowCount());
-    for (const QStringList &zeile : gelesen.value_or(QList<QStringList> {})) {
-        QList<QStandardItem *> items;
-        for (const QString &t : zeile)
-            items << new QStandardItem(t);
-        for (int s : std::as_const(m_rechtsbuendig))
-            if (s < items.size())
-                items.at(s)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_modell->appendRow(items);
-    }
     if (m_modell->rowCount() > 0)
         m_grdSFL->setCurrentIndex(m_modell->index(0, 0));
 }
@@ -83,7 +81,7 @@ void KlassenauswahlDialog::uebernehmen()
     const QModelIndex i = m_grdSFL->currentIndex();
     if (!i.isValid())
         return;
-    m_gewaehlt = m_modell->item(i.row(), 0)->text();
+    m_gewaehlt = m_modell->zeile(i.row()).value(0);
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/aenderungen.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -7,15 +9,16 @@
 #include <optional>
 
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
 
 namespace obi {
 
+template<typename Zeile> class Tabellenmodell;
+
 // The common body of the class pickers: a filter field, a grid and OK /
 // Abbrechen. The preset filter is the first filter when the picker opens;
 // gewaehlt() is the chosen key (first column) once it was accepted. A derived
-// picker only says what its grid lists.
+// picker only says what its grid lists and which changes it follows.
 class KlassenauswahlDialog : public QDialog
 {
     Q_OBJECT
@@ -23,8 +26,8 @@ public:
     const std::optional<QString> &gewaehlt() const { return m_gewaehlt; }
 
 protected:
-    KlassenauswahlDialog(QWidget *parent, const QString &vorgabe, const QStringList &spalten, QList<int> rechtsbuendig,
-                         int breite);
+    KlassenauswahlDialog(QWidget *parent, const QString &vorgabe, const QStringList &spalten, QList<int> rechts,
+                         int breite, Aenderungen folgt);
 
     // The rows for a filter; an empty optional on a read error.
     virtual std::optional<QList<QStringList>> zeilen(const QString &filter) = 0;
@@ -39,8 +42,7 @@ private:
 
     QLineEdit *m_edtAusw = nullptr;
     QTableView *m_grdSFL = nullptr;
-    QStandardItemModel *m_modell = nullptr;
-    QList<int> m_rechtsbuendig;
+    Tabellenmodell<QStringList> *m_modell = nullptr;
     QString m_vorgabe;
     std::optional<QString> m_gewaehlt;
 };

@@ -1,0 +1,109 @@
+#include "fensterregeln.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace obi {
+
+namespace {
+
+// The edit windows' "&Beenden" is disabled while their changed flag is on.
+bool schliessen_gesperrt(QWidget *fenster)
+{
+    if (!fenster)
+        return false;
+    const auto *beenden = fenster->findChild<QPushButton *>(QStringLiteral("btnBeenden"));
+    return beenden && beenden->window() == fenster && !beenden->isEnabled();
+}
+
+} // namespace
+
+Fensterregeln::Fensterregeln(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Fensterregeln::installieren()
+{
+    auto *app = qApp;
+    if (!app || app->findChild<Fensterregeln *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    app->installEventFilter(new Fensterregeln(app));
+}
+
+void Fensterregeln::auf_bildschirm(QWidget *fenster)
+{
+    QScreen *schirm = fenster->screen();
+    if (!schirm)
+        schirm = QGuiApplication::primaryScreen();
+    if (!schirm)
+        return;
+    const QRect frei = schirm->availableGeometry();
+    // The frame (title bar, borders) needs room too.
+    const QRect rahmen = fenster->frameGeometry();
+    const int randB = std::max(0, rahmen.width() - fenster->width());
+    const int randH = std::max(0, rahmen.height() - fenster->height());
+    const int breite = std::min(fenster->width(), frei.width() - randB);
+    const int hoehe = std::min(fenster->height(), frei.height() - randH);
+    if (breite != fenster->width() || hoehe != fenster->height())
+        fenster->resize(std::max(breite, fenster->minimumWidth()), std::max(hoehe, fenster->minimumHeight()));
+    QPoint pos = fenster->pos();
+    pos.setX(std::clamp(pos.x(), frei.left(), std::max(frei.left(), frei.right() + 1 - fenster->width() - randB)));
+    pos.setY(std::clamp(pos.y(), frei.top(), std::max(frei.top(), frei.bottom() + 1 - fenster->height() - randH)));
+    if (pos != fenster->pos())
+        fenster->move(pos);
+}
+
+bool Fensterregeln::eventFilter(QObject *obj, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto *taste = static_cast<QKeyEvent *>(e);
+        const int k = taste->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && taste->modifiers() == Qt::NoModifier) {
+            auto *knopf = qobject_cast<QPushButton *>(obj);
+            if (knopf && knopf->hasFocus() && knopf->isEnabled() && knopf->isVisible()) {
+                knopf->click();
+                return true;
+            }
+        }
+        if (k == Qt::Key_Escape) {
+            auto *w = qobject_cast<QWidget *>(obj);
+            QWidget *fenster = w ? w->window() : nullptr;
+            if (qobject_cast<QDialog *>(fenster) && schliessen_gesperrt(fenster)) {
+                QApplication::beep();
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::Close: {
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (w && w->isWindow() && qobject_cast<QDialog *>(w) && e->spontaneous() && schliessen_gesperrt(w)) {
+            e->ignore();
+            QApplication::beep();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Show: {
+        auto *w = qobject_cast<QWidget *>(obj);
+        const bool fenster = w && w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+        if (fenster && !w->isMaximized() && !w->isFullScreen())
+            auf_bildschirm(w);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace obi
