@@ -436,8 +436,10 @@ int simulieren(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, *wk))
         return 1;
-    ctx.out << simuliere_turnier(*wk, seed) << Qt::endl;
-    return 0;
+    bool vollstaendig = false;
+    ctx.out << simuliere_turnier(*wk, seed, &vollstaendig) << Qt::endl;
+    // A script must not take a tournament with failed results for played.
+    return vollstaendig ? 0 : 1;
 }
 
 } // namespace

@@ -231,6 +231,9 @@ template<typename F> bool mit_klasse(int wk, const QString &akid, const QString 
     const Klasse k {wk, akid, gewk};
     std::vector<int> meldungen;
     bool ok = false;
+    // A failed read or write names the database's own reason (a read-only
+    // file, missing rights), not a changed list.
+    QString ursache;
     {
         Transaktion t(db);
         if (t.aktiv() && klasse_sperren(wk, akid, gewk)) {
@@ -238,19 +241,27 @@ template<typename F> bool mit_klasse(int wk, const QString &akid, const QString 
                 const bool angenommen = arbeit(*liste);
                 meldungen.insert(meldungen.end(), liste->meldungen.begin(), liste->meldungen.end());
                 ok = angenommen && schreiben(k, *liste) && t.commit();
-                if (!ok && angenommen)
-                    meldungen.push_back(3005);
+                if (!ok && angenommen) {
+                    meldungen.push_back(19902);
+                    ursache = db.letzter_fehler();
+                }
             } else if (meldungen.empty()) {
                 meldungen.push_back(19902);
+                ursache = db.letzter_fehler();
             }
         } else {
             meldungen.push_back(19902);
+            ursache = db.letzter_fehler();
         }
     }
     std::set<int> gezeigt;
     for (int m : meldungen)
-        if (gezeigt.insert(m).second)
-            zeige_meldung(m);
+        if (gezeigt.insert(m).second) {
+            if (m == 19902)
+                zeige_meldung(m, ursache);
+            else
+                zeige_meldung(m);
+        }
     return ok;
 }
 

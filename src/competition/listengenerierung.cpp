@@ -163,6 +163,16 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
     }
 
     if (neu) {
+        // An unusable type is named before anyone is asked to give up results.
+        if (typ.trimmed().isEmpty()) {
+            typ = vorschlag_liste(n);
+            if (typ.isEmpty())
+                return false;
+        }
+        if (const int fehler = pruefen_listentyp(typ, wk, akid, gewk)) {
+            zeige_meldung(fehler);
+            return false;
+        }
         const int entschieden = db.anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where") + wl_filter
                                                      + QStringLiteral(" and WLSTAT = ? and WLBLAU > 0 and WLWEIS > 0"),
                                                  kl + QVariantList {status_zahl(Kampfstatus::entschieden)});

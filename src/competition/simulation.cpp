@@ -103,16 +103,32 @@ std::optional<Anstehend> naechster_kampf(int wk, const QString &akid, const QStr
 
 } // namespace
 
-int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19937 &zufall, int max_kaempfe)
+int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19937 &zufall, int max_kaempfe,
+                     bool *vollstaendig)
 {
     StillerMelder still;
-    if (max_kaempfe == 0)
+    bool fertig = false;
+    // Whatever way the loop ends, the caller learns whether anything is left.
+    struct Melden {
+        bool *ziel;
+        const bool &fertig;
+        ~Melden()
+        {
+            if (ziel)
+                *ziel = fertig;
+        }
+    } melden {vollstaendig, fertig};
+    if (max_kaempfe == 0) {
+        fertig = true;
         return 0;
+    }
     if (dm().anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
                                           "and WLLPOS >= ? and WLLPOS <= ?"),
                            {wk, akid, gewk, kErsterKampf, kLetzterKampf})
-        == 0)
+        == 0) {
+        fertig = true;
         return 0;
+    }
     // Withdrawals made since the last pass are decided first.
     if (!auto_kampf(wk, akid, gewk))
         return 0;
@@ -128,8 +144,10 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
             break;
         if (!k) {
             // Once per standstill: a saved table can make the final round pending.
-            if (tabelle_versucht || !tabelle_nachtragen(wk, akid, gewk))
+            if (tabelle_versucht || !tabelle_nachtragen(wk, akid, gewk)) {
+                fertig = true;
                 break;
+            }
             tabelle_versucht = true;
             continue;
         }
@@ -145,22 +163,31 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
         ++anzahl;
         tabelle_versucht = false;
     }
+    // Stopping at max_kaempfe is what was asked for.
+    if (max_kaempfe >= 0 && anzahl >= max_kaempfe)
+        fertig = true;
     return anzahl;
 }
 
-int simuliere_turnier(int wk, quint32 seed)
+int simuliere_turnier(int wk, quint32 seed, bool *vollstaendig)
 {
     StillerMelder still;
     std::vector<std::pair<QString, QString>> klassen;
     auto q = dm().abfrage(QStringLiteral("select distinct WLAKID, WLGEWK from wk_liste where WLWKNR = ?"), {wk});
+    bool alle = q.has_value();
     while (q && q->next())
         klassen.emplace_back(q->value(0).toString(), q->value(1).toString());
     // Sorted here, not by the engine's collation, so both engines agree.
     std::sort(klassen.begin(), klassen.end());
     std::mt19937 zufall(seed);
     int anzahl = 0;
-    for (const auto &[akid, gewk] : klassen)
-        anzahl += simuliere_klasse(wk, akid, gewk, zufall);
+    for (const auto &[akid, gewk] : klassen) {
+        bool fertig = false;
+        anzahl += simuliere_klasse(wk, akid, gewk, zufall, -1, &fertig);
+        alle = alle && fertig;
+    }
+    if (vollstaendig)
+        *vollstaendig = alle;
     return anzahl;
 }
 

@@ -17,10 +17,13 @@ namespace obi {
 // a pool list's final round goes on. At most max_kaempfe bouts when it is not
 // negative. Returns the number of bouts decided here. Bouts are taken in list
 // order (WLSORT, position), so the same generator state gives the same result.
-int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19937 &zufall, int max_kaempfe = -1);
+// vollstaendig (when given) tells whether the class was played as asked:
+// false when a read or a result failed (shown by the engine) and bouts stay open.
+int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19937 &zufall, int max_kaempfe = -1,
+                     bool *vollstaendig = nullptr);
 
 // simuliere_klasse for every weight class of the tournament that has a list,
 // in a fixed order, with one generator started from seed.
-int simuliere_turnier(int wk, quint32 seed);
+int simuliere_turnier(int wk, quint32 seed, bool *vollstaendig = nullptr);
 
 } // namespace obi

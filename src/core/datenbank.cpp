@@ -605,7 +605,8 @@ bool Tdm::abschliessen(bool commit)
         QSqlQuery q(db());
         ok = q.exec(festschreiben ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         if (!ok) {
-            protokolliere_fehler(QStringLiteral("COMMIT"), QString(), q.lastError().text());
+            m_letzterFehler = q.lastError().text();
+            protokolliere_fehler(QStringLiteral("COMMIT"), QString(), m_letzterFehler);
             if (festschreiben) {
                 QSqlQuery r(db());
                 r.exec(QStringLiteral("ROLLBACK"));
@@ -615,7 +616,8 @@ bool Tdm::abschliessen(bool commit)
         QSqlDatabase d = db();
         ok = festschreiben ? d.commit() : d.rollback();
         if (!ok) {
-            protokolliere_fehler(QStringLiteral("COMMIT"), QString(), d.lastError().text());
+            m_letzterFehler = d.lastError().text();
+            protokolliere_fehler(QStringLiteral("COMMIT"), QString(), m_letzterFehler);
             if (festschreiben)
                 d.rollback();
         }

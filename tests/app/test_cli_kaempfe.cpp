@@ -288,6 +288,27 @@ TEST_P(CliKaempfe, SimulierenUndPlaetze)
     EXPECT_EQ(cli({s("simulate"), s("--tournament"), s("7")}).rc, 1);
 }
 
+TEST_P(CliKaempfe, SimulierenMitAbgelehntenErgebnissenScheitert)
+{
+    listen();
+    // Every result write fails, as on a read-only database file.
+    if (istPostgres()) {
+        ASSERT_TRUE(datenmodul().Execute_SQL(s("create function obi_gesperrt() returns trigger language plpgsql as "
+                                               "$$ begin raise exception 'schreibgeschuetzt'; end $$")));
+        ASSERT_TRUE(datenmodul().Execute_SQL(s("create trigger obi_gesperrt before update on wk_liste "
+                                               "for each row execute function obi_gesperrt()")));
+    } else {
+        ASSERT_TRUE(datenmodul().Execute_SQL(s("create trigger obi_gesperrt before update on wk_liste "
+                                               "begin select raise(abort, 'schreibgeschuetzt'); end")));
+    }
+    const Lauf sim = cli({s("simulate"), s("--tournament"), s("1")});
+    EXPECT_EQ(sim.rc, 1) << sim.out.toStdString();
+    EXPECT_EQ(sim.out, s("0\n"));
+    // The database's reason, not "list changed".
+    EXPECT_TRUE(sim.err.contains(s("schreibgeschuetzt"))) << sim.err.toStdString();
+    EXPECT_FALSE(sim.err.contains(s("3005"))) << sim.err.toStdString();
+}
+
 TEST_P(CliKaempfe, GleicherStartwertGleichePlaetze)
 {
     listen();

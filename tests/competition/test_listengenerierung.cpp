@@ -207,6 +207,22 @@ TEST_P(Listengenerierung, NeuErstellenMitUnmoeglichemTypBehaeltAlteListe)
               int(vorher.size()));
 }
 
+TEST_P(Listengenerierung, NeuErstellenFragtNurWennEsGehenKann)
+{
+    starter_n(3);
+    QString typ;
+    ASSERT_TRUE(schreiben_liste(wk, ak, gk, typ, false));
+    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("update starter set STPLTZ = '1.' where STSTNR = 1")));
+    // A fixed position beyond the type: refused without a question.
+    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("update starter set STSETZ = 5 where STSTNR = 2")));
+    typ = QStringLiteral("JGJ03");
+    EXPECT_FALSE(schreiben_liste(wk, ak, gk, typ, true));
+    erwarteMeldung(31044);
+    EXPECT_TRUE(testMelder().fragen.isEmpty());
+    EXPECT_EQ(datenmodul().einzelwert(QStringLiteral("select STPLTZ from starter where STSTNR = 1")).toString(),
+              QStringLiteral("1."));
+}
+
 TEST_P(Listengenerierung, BestehendeListeBleibtOhneNeuErstellen)
 {
     starter_n(3);
