@@ -23,7 +23,7 @@
 #include "core/gui/frmdbconvert.h"
 #include "register/gui/frmgetdate.h"
 #include "register/gui/frmwkladen.h"
-#include "setup/gui/frmvereine.h"
+#include "setup/gui/vereinswahl.h"
 #include "setup/gui/klassenwahl.h"
 
 #include <QAction>

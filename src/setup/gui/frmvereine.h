@@ -1,27 +1,12 @@
 #pragma once
 
+#include "setup/gui/vereinswahl.h"
+
 #include <QDialog>
 
 #include <optional>
 
 namespace obi {
-
-// What the club window is opened for.
-struct Vereinsanfrage {
-    // Empty = maintenance, "0" = selection, a positive number = quick entry
-    // for that lot number, "W" = quick entry from the weigh-in.
-    QString modus;
-    // "W": the name and federation the new club starts with.
-    QString name;
-    QString verband;
-};
-
-// A club chosen or saved in one of the selection modes.
-struct GewaehlterVerein {
-    QString los;
-    QString name;
-    QString verband;
-};
 
 // Clubs of the current tournament and their lot numbers.
 class TfrmVereine : public QDialog
@@ -39,8 +24,5 @@ private:
     struct Impl;
     Impl *d;
 };
-
-// Opens the club window modally for a selection or quick entry.
-std::optional<GewaehlterVerein> verein_waehlen(QWidget *eltern, const Vereinsanfrage &anfrage);
 
 } // namespace obi
