@@ -42,6 +42,18 @@ TEST_P(CliWettkampf, UngueltigeAngabenLegenNichtsAn)
         = cli({QStringLiteral("tournament"), QStringLiteral("create"), QStringLiteral("--name"), QStringLiteral(" ")});
     EXPECT_EQ(name.rc, 1);
     EXPECT_TRUE(name.err.contains(QStringLiteral("(21001)")));
+    // Longer than the column: refused the same on both engines, never cut.
+    for (const QString &option : {QStringLiteral("--name"), QStringLiteral("--place")}) {
+        QStringList args {QStringLiteral("tournament"), QStringLiteral("create"), QStringLiteral("--name"),
+                          QStringLiteral("X")};
+        if (option == QStringLiteral("--name"))
+            args[3] = QString(10000, u'N');
+        else
+            args << option << QString(10000, u'O');
+        const Lauf lang = cli(args);
+        EXPECT_EQ(lang.rc, 1) << option.toStdString();
+        EXPECT_TRUE(lang.err.contains(QStringLiteral("(21005)"))) << lang.err.left(200).toStdString();
+    }
     EXPECT_EQ(cli({QStringLiteral("tournament"), QStringLiteral("create")}).rc, 2);
     EXPECT_EQ(cli({QStringLiteral("tournament"), QStringLiteral("create"), QStringLiteral("--name"),
                    QStringLiteral("X"), QStringLiteral("--fee"), QStringLiteral("1")})

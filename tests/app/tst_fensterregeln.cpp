@@ -21,9 +21,13 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -54,6 +58,23 @@ class TstFensterregeln : public obi::test::FensterTest
                                   .arg(frei.height())));
         const QSize noetig = w.minimumSizeHint();
         QVERIFY2(w.width() >= noetig.width() && w.height() >= noetig.height(), qPrintable(w.objectName()));
+        // Grids: every caption readable, every column in view without
+        // scrolling sideways.
+        QApplication::processEvents();
+        for (QTableView *grid : w.findChildren<QTableView *>()) {
+            if (!grid->isVisible() || !grid->model())
+                continue;
+            const QHeaderView *kopf = grid->horizontalHeader();
+            const int rand = 2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+            for (int c = 0; c < kopf->count(); ++c) {
+                if (kopf->isSectionHidden(c) || kopf->sectionSize(c) <= 1)
+                    continue;
+                const QString text = grid->model()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(kopf->sectionSize(c) >= kopf->fontMetrics().horizontalAdvance(text) + rand,
+                         qPrintable(grid->objectName() + QStringLiteral(": ") + text));
+            }
+            QVERIFY2(grid->horizontalScrollBar()->maximum() == 0, qPrintable(grid->objectName()));
+        }
         // For looking at the windows: OBITRACK_BILDSCHIRMFOTO names a folder.
         const QString ordner = qEnvironmentVariable("OBITRACK_BILDSCHIRMFOTO");
         if (!ordner.isEmpty())

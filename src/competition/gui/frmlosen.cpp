@@ -103,6 +103,7 @@ TfrmLosen::TfrmLosen(QWidget *parent)
     d->modell->setze_schluessel([](const LosVerein &v) { return v.stlos; });
     d->modell->folgen(Aenderung::Teilnehmer | Aenderung::Vereine);
     d->grdLosen = datengrid_anlegen(this, "grdLosen", d->modell);
+    datengrid_dehnen(d->grdLosen, {lsVerein});
     d->grdLosen->installEventFilter(d);
     // Re-read after a change elsewhere: the grid stayed on its club; a list
     // that became empty has nothing left to draw.

@@ -53,6 +53,8 @@ struct TfrmTabelle::Impl : public QObject {
     QTableView *grdSTARTER = nullptr;
     Tabellenmodell<TabellenZeile> *modell = nullptr;
     QWidget *pnlKaempfe = nullptr;
+    // Fills the window's middle while no table is chosen.
+    QLabel *lblHinweis = nullptr;
     QLineEdit *edtNAME = nullptr;
     QTableView *grdKaempfe = nullptr;
     Tabellenmodell<KampfZeile> *kaempfe = nullptr;
@@ -178,6 +180,14 @@ TfrmTabelle::TfrmTabelle(QWidget *parent, const QString &akid, const QString &ge
     // The bouts take two fifths of the height below the table.
     haupt->addWidget(d->pnlTabelle, 3);
     haupt->addWidget(d->pnlKaempfe, 2);
+    d->lblHinweis = new QLabel(QStringLiteral("Altersklasse und Gewichtsklasse eingeben (F4: Auswahl) und mit Enter "
+                                              "bestätigen: die Tabelle der Klasse erscheint hier."),
+                               this);
+    d->lblHinweis->setObjectName(QStringLiteral("lblHinweis"));
+    d->lblHinweis->setAlignment(Qt::AlignCenter);
+    d->lblHinweis->setWordWrap(true);
+    d->lblHinweis->setEnabled(false);
+    haupt->addWidget(d->lblHinweis, 5);
     haupt->addLayout(unten);
     resize(800, 600);
 
@@ -232,6 +242,7 @@ void TfrmTabelle::Impl::verstecken()
     setze_bearbeitet(false);
     pnlTabelle->hide();
     pnlKaempfe->hide();
+    lblHinweis->show();
     for (QPushButton *b : {btnSave, btnPlaetze, btnAbbrechen})
         b->setEnabled(false);
     edtINFO->hide();
@@ -310,6 +321,7 @@ void TfrmTabelle::Impl::daten_lesen()
         verstecken();
         return;
     }
+    lblHinweis->hide();
     pnlTabelle->show();
     const bool bearbeitbar = listedit_ok(aktueller_wettkampf_nr(), akid, gewk, info->tabk, true);
     for (QPushButton *b : {btnSave, btnPlaetze, btnAbbrechen})

@@ -2,6 +2,7 @@
 
 #include "core/tabellenmodell.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -38,9 +39,54 @@ struct Gridstand {
 
 } // namespace
 
+namespace {
+
+int kopfbreite(const QHeaderView *kopf, int spalte)
+{
+    QFont f = kopf->font();
+    f.setBold(true); // some styles draw captions bold; never too narrow then
+    const QFontMetrics fm(f);
+    const QString text = kopf->model()->headerData(spalte, Qt::Horizontal).toString();
+    return fm.horizontalAdvance(text) + 2 * fm.averageCharWidth() + 8;
+}
+
+// A caption is never cut: a column is at least as wide as its caption,
+// whatever width a window or the operator gives it.
+void kopfbreiten_halten(QTableView *grid)
+{
+    QHeaderView *kopf = grid->horizontalHeader();
+    const auto anpassen = [kopf](int spalte, int breite) {
+        if (spalte < 0 || spalte >= kopf->count() || kopf->isSectionHidden(spalte) || breite <= 1
+            || kopf->sectionResizeMode(spalte) != QHeaderView::Interactive)
+            return;
+        const int mindestens = kopfbreite(kopf, spalte);
+        if (breite < mindestens)
+            kopf->resizeSection(spalte, mindestens);
+    };
+    QObject::connect(kopf, &QHeaderView::sectionResized, grid,
+                     [anpassen](int spalte, int, int neu) { anpassen(spalte, neu); });
+    for (int c = 0; c < kopf->count(); ++c)
+        anpassen(c, kopf->sectionSize(c));
+}
+
+} // namespace
+
+void datengrid_dehnen(QTableView *grid, std::initializer_list<int> spalten)
+{
+    QHeaderView *kopf = grid->horizontalHeader();
+    kopf->setStretchLastSection(false);
+    // The others keep a width a window gave them, else their caption's.
+    for (int c = 0; c < kopf->count(); ++c)
+        if (kopf->sectionSize(c) == kopf->defaultSectionSize())
+            kopf->resizeSection(c, kopfbreite(kopf, c));
+    for (const int c : spalten)
+        kopf->setSectionResizeMode(c, QHeaderView::Stretch);
+}
+
 void datengrid_modell_setzen(QTableView *grid, Tabellenmodellbasis *modell)
 {
     grid->setModel(modell);
+    kopfbreiten_halten(grid);
     auto stand = std::make_shared<Gridstand>();
     QTableView *g = grid;
     QObject::connect(modell, &Tabellenmodellbasis::wird_nachgelesen, grid, [g, modell, stand] {

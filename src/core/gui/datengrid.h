@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 class QTableView;
 class QWidget;
 
@@ -17,8 +19,13 @@ void datengrid_einrichten(QTableView *grid);
 // one. The model's re-read moves the current row like a user would, so a
 // window that fills its fields from the current row sees it; a window that
 // connects to Tabellenmodellbasis::nachgelesen itself does so after this
-// call and finds the grid already back on its row.
+// call and finds the grid already back on its row. Columns are never
+// narrower than their captions.
 void datengrid_modell_setzen(QTableView *grid, Tabellenmodellbasis *modell);
+
+// These columns share the grid's width left over by the others (instead of
+// the last column taking it all), so the longest texts are seen whole.
+void datengrid_dehnen(QTableView *grid, std::initializer_list<int> spalten);
 
 // A grid set up by datengrid_einrichten, named for tests, showing the model
 // (datengrid_modell_setzen). A model without parent becomes the grid's.

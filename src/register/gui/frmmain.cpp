@@ -23,8 +23,8 @@
 #include "core/gui/frmdbconvert.h"
 #include "register/gui/frmgetdate.h"
 #include "register/gui/frmwkladen.h"
-#include "setup/gui/vereinswahl.h"
 #include "setup/gui/klassenwahl.h"
+#include "setup/gui/vereinswahl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -209,8 +209,8 @@ void TfrmMain::aufbauen()
     m_grdStarter->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grdStarter->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdStarter->verticalHeader()->setDefaultSectionSize(m_grdStarter->fontMetrics().height() + 6);
-    m_grdStarter->horizontalHeader()->setStretchLastSection(true);
-    m_grdStarter->setColumnWidth(5, 180); // club names are the longest texts
+    // Names and clubs share the width; the "Platz" column stays in view.
+    datengrid_dehnen(m_grdStarter, {tsName, tsVorname, tsVerein});
     connect(m_grdStarter->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmMain::zeile_gewechselt);
     // Re-read after a change elsewhere: the grid stayed on its participant and
     // refilled the panel through zeile_gewechselt; only an emptied list and
@@ -240,9 +240,9 @@ void TfrmMain::aufbauen()
     m_edtJG = eingabefeld(m_grpEingabe, "edtJG");
     m_edtGEWN = auswahlfeld_einrichten(eingabefeld(m_grpEingabe, "edtGEWN"));
     m_edtPLTZ = eingabefeld(m_grpEingabe, "edtPLTZ");
-    const std::pair<QLineEdit *, const char *> laengen[] = {{m_edtAKID, "STAKID"}, {m_edtNAME, "STNAME"},
-                                                            {m_edtVNAM, "STVNAM"}, {m_edtGEWK, "STGEWK"},
-                                                            {m_edtPLTZ, "STPLTZ"}, {m_edtTEXT, "STTEXT"}};
+    const std::pair<QLineEdit *, const char *> laengen[]
+        = {{m_edtAKID, "STAKID"}, {m_edtNAME, "STNAME"}, {m_edtVNAM, "STVNAM"},
+           {m_edtGEWK, "STGEWK"}, {m_edtPLTZ, "STPLTZ"}, {m_edtTEXT, "STTEXT"}};
     for (const auto &[feld, spalte] : laengen)
         spaltenlaenge_setzen(feld, "starter", spalte);
     for (QLineEdit *ro : {m_edtVEREIN, m_edtVERBAND, m_edtSTNR}) {

@@ -87,6 +87,7 @@ QTableView *TfrmEinteilung::Impl::neuesGrid(const char *name, Startermodell *&mo
     // Moves, new classes and weights done elsewhere show at once.
     modell->folgen(Aenderung::Teilnehmer | Aenderung::Vereine);
     QTableView *grid = datengrid_anlegen(q, name, modell);
+    datengrid_dehnen(grid, {ssName, ssVorname, ssVerein});
     // Several participants move at once.
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return grid;
