@@ -45,7 +45,7 @@ public:
     {
         m_ok = m_q.prepare(sql);
         if (!m_ok)
-            protokolliere_fehler(QStringLiteral("kampf"), sql, m_q.lastError().text());
+            db.fehler_merken(QStringLiteral("kampf"), sql, m_q.lastError().text());
     }
     bool operator()(const QVariantList &werte)
     {
@@ -59,7 +59,7 @@ public:
                 m_db.melde(m_ziel.arten);
             return true;
         }
-        protokolliere_fehler(QStringLiteral("kampf"), m_sql, m_q.lastError().text());
+        m_db.fehler_merken(QStringLiteral("kampf"), m_sql, m_q.lastError().text());
         return false;
     }
 

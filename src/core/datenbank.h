@@ -103,6 +103,9 @@ public:
     // The first column of every row as text; empty optional on error.
     std::optional<QStringList> textspalte(const QString &sql, const QVariantList &werte = {});
     QString letzter_fehler() const { return m_letzterFehler; }
+    // For statements run on a QSqlQuery of the caller's own: logs the failure,
+    // keeps its text for letzter_fehler() and dooms an open transaction.
+    void fehler_merken(const QString &wo, const QString &sql, const QString &text);
 
     // ---- Dialect -------------------------------------------------------------
     // upper() that treats German umlauts like gross_schreiben on both engines.
@@ -164,7 +167,6 @@ private:
     friend class Transaktion;
     bool beginnen();
     bool abschliessen(bool commit);
-    void fehler_merken(const QString &wo, const QString &sql, const QString &text);
     void nach_schreiben();
 
     QString m_name;

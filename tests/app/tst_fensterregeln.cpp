@@ -15,7 +15,6 @@
 #include "setup/gui/frmaltersklassen.h"
 #include "setup/gui/frmeinteilung.h"
 #include "setup/gui/frmmatchcodeak.h"
-#include "setup/gui/frmtestgew.h"
 #include "setup/gui/frmvereine.h"
 #include "support/fenstertest.h"
 
@@ -29,6 +28,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -112,7 +112,6 @@ private Q_SLOTS:
         QTest::newRow("frmVereine") << neu([] { return new TfrmVereine; });
         QTest::newRow("frmAltersklassen") << neu([] { return new TfrmAltersklassen; });
         QTest::newRow("frmEinteilung") << neu([] { return new TfrmEinteilung; });
-        QTest::newRow("frmTestGew") << neu([] { return new TfrmTestGew; });
         QTest::newRow("frmLosen") << neu([] { return new TfrmLosen; });
         QTest::newRow("frmWKListen") << neu([] { return new TfrmWKListen; });
         QTest::newRow("frmTabelle") << neu([] { return new TfrmTabelle; });
@@ -177,8 +176,8 @@ private Q_SLOTS:
         beenden->setEnabled(false); // an edit is not saved yet
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(dlg.isVisible());
-        QCloseEvent schliessen;
-        QApplication::sendEvent(&dlg, &schliessen);
+        // The title bar's close button: a close from the window system.
+        dlg.windowHandle()->close();
         QVERIFY(dlg.isVisible());
         beenden->setEnabled(true);
         QTest::keyClick(&dlg, Qt::Key_Escape);

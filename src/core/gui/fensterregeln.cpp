@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -104,6 +105,52 @@ bool Fensterregeln::eventFilter(QObject *obj, QEvent *e)
         break;
     }
     return false;
+}
+
+namespace {
+
+// Lives from a failed leave check until the press it cancels is over.
+class Klicksperre final : public QObject
+{
+public:
+    explicit Klicksperre(QAbstractButton *knopf)
+        : QObject(knopf)
+        , m_knopf(knopf)
+    {
+        knopf->installEventFilter(this);
+        // The focus moved without a press (Tab): nothing to cancel.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_gedrueckt)
+                deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (obj != m_knopf)
+            return false;
+        if (e->type() == QEvent::MouseButtonPress) {
+            m_gedrueckt = true;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            // Released while not down: QAbstractButton emits no clicked().
+            m_knopf->setDown(false);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton *m_knopf;
+    bool m_gedrueckt = false;
+};
+
+} // namespace
+
+void klick_verwerfen(QWidget *fokus)
+{
+    if (auto *knopf = qobject_cast<QAbstractButton *>(fokus))
+        new Klicksperre(knopf);
 }
 
 } // namespace obi

@@ -31,4 +31,11 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 };
 
+// A leave-field check failed while the focus went to a button: the mouse
+// press that moved the focus there does not press the button as well (the
+// operator first sees the message and the field again). Call it from the
+// field's focus-out check with the widget that got the focus; nothing
+// happens when that is no button or the move came from the keyboard.
+void klick_verwerfen(QWidget *fokus);
+
 } // namespace obi

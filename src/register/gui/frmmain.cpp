@@ -955,13 +955,13 @@ void TfrmMain::fokus_auf_feld(const QString &feld)
     ziel->selectAll();
 }
 
-void TfrmMain::feld_verlassen(QLineEdit *feld)
+bool TfrmMain::feld_verlassen(QLineEdit *feld)
 {
     if (feld == m_edtPLTZ || feld == m_edtGEWN) {
         const QString ergaenzt = platz_ergaenzen(m_edtPLTZ->text());
         if (ergaenzt != m_edtPLTZ->text())
             m_edtPLTZ->setText(ergaenzt);
-        return;
+        return true;
     }
     QString schluessel;
     if (feld == m_edtAKID)
@@ -975,7 +975,7 @@ void TfrmMain::feld_verlassen(QLineEdit *feld)
     else if (feld == m_edtLOS)
         schluessel = QStringLiteral("LOS");
     if (schluessel.isEmpty() || !m_geaendert)
-        return;
+        return true;
     FensterAuswahl hilfe(this);
     TeilnehmerEingabe e = panel_lesen();
     const Pruefung p = check_zusammen(dm(), aktueller_wettkampf_nr(), e, schluessel, m_modus, &hilfe);
@@ -984,6 +984,7 @@ void TfrmMain::feld_verlassen(QLineEdit *feld)
         zeige_meldung(p.meldung);
         QTimer::singleShot(0, this, [this, f = p.feld] { fokus_auf_feld(f); });
     }
+    return p.ok;
 }
 
 void TfrmMain::speichern()
@@ -1243,9 +1244,12 @@ bool TfrmMain::eventFilter(QObject *obj, QEvent *e)
         // Cancelling needs no check; every other move does, also towards a button.
         if (QApplication::focusWidget() == m_btnAbbrechen)
             break;
+        QWidget *neu = QApplication::focusWidget();
         m_pruefeAus = true;
-        feld_verlassen(feld);
+        const bool ok = feld_verlassen(feld);
         m_pruefeAus = false;
+        if (!ok)
+            klick_verwerfen(neu);
         break;
     }
     default:

@@ -99,7 +99,7 @@ private:
     TeilnehmerEingabe panel_lesen() const;
     void panel_schreiben(const TeilnehmerEingabe &e);
     void fokus_auf_feld(const QString &feld);
-    void feld_verlassen(QLineEdit *feld);
+    bool feld_verlassen(QLineEdit *feld); // false: refused, message shown
     void feldaktivierung_anwenden();
     void feldaktivierung_geklickt();
     void suchfelder_leeren();
