@@ -56,7 +56,7 @@ void TfrmTabEdit::aufbauen()
 
     m_modell = tabpos_modell(QStringLiteral("Kennzeichen 1"), QStringLiteral("Kennzeichen 2"));
     m_grid = datengrid_anlegen(this, "grdTabPos", m_modell);
-    m_grid->setColumnWidth(1, 240);
+    datengrid_dehnen(m_grid, {1}); // the description is the long text
     m_grid->setMinimumSize(640, 260);
 
     m_gruppe = new QGroupBox(this);

@@ -10,7 +10,9 @@
 #include "setup/gui/frmeinteilungneu.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +89,14 @@ QTableView *TfrmEinteilung::Impl::neuesGrid(const char *name, Startermodell *&mo
     // Moves, new classes and weights done elsewhere show at once.
     modell->folgen(Aenderung::Teilnehmer | Aenderung::Vereine);
     QTableView *grid = datengrid_anlegen(q, name, modell);
-    datengrid_dehnen(grid, {ssName, ssVorname, ssVerein});
+    // Two grids side by side: names and clubs get room to be read, the
+    // remaining columns scroll sideways.
+    datengrid_dehnen(grid, {}); // the short columns as wide as their captions
+    grid->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics fm(grid->font());
+    grid->setColumnWidth(ssName, fm.horizontalAdvance(QStringLiteral("Mustermann-Schulz")));
+    grid->setColumnWidth(ssVorname, fm.horizontalAdvance(QStringLiteral("Maximilian")));
+    grid->setColumnWidth(ssVerein, fm.horizontalAdvance(QStringLiteral("Judoteam Ludwigsburg")));
     // Several participants move at once.
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return grid;

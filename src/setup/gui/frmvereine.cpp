@@ -199,7 +199,7 @@ void TfrmVereine::Impl::aufbauen()
     modell->setze_schluessel([](const Verein &v) { return v.los; });
     modell->folgen(Aenderung::Vereine);
     grdSFL = datengrid_anlegen(q, "grdSFL", modell);
-    grdSFL->setColumnWidth(vsName, 240); // the club name
+    datengrid_dehnen(grdSFL, {vsName, vsText}); // club names and remarks are the long texts
     grdSFL->installEventFilter(this);
     connect(grdSFL->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &aktuell) {
