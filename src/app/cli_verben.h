@@ -42,5 +42,6 @@ void cli_verben_kaempfe(std::vector<CliVerb> &v);
 void cli_verben_streichung(std::vector<CliVerb> &v);
 void cli_verben_drucken(std::vector<CliVerb> &v);
 void cli_verben_anzeige(std::vector<CliVerb> &v);
+void cli_verben_waage(std::vector<CliVerb> &v);
 
 } // namespace obi

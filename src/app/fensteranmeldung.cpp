@@ -5,6 +5,7 @@
 #include "register/gui/aktionen.h"
 #include "scoreboard/gui/aktionen.h"
 #include "setup/gui/aktionen.h"
+#include "weighin/gui/aktionen.h"
 
 namespace obi {
 
@@ -16,6 +17,7 @@ void alle_aktionen_anmelden()
     register_aktionen_anmelden(r);
     competition_aktionen_anmelden(r);
     scoreboard_aktionen_anmelden(r);
+    weighin_aktionen_anmelden(r);
 }
 
 } // namespace obi

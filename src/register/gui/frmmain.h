@@ -79,6 +79,8 @@ public:
     void neu_lesen(int stnr = 0) override;
     void suche_setzen(const Registerstand &suche) override;
     void beschaeftigt(bool an) override;
+    bool teilnehmer_uebernehmen(const NeuerTeilnehmer &t) override;
+    void gewicht_uebernehmen(const QString &gewicht, const QString &gewichtsklasse) override;
 
 protected:
     void showEvent(QShowEvent *e) override;
