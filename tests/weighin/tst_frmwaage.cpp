@@ -3,7 +3,9 @@
 #include "register/gui/frmmain.h"
 #include "setup/gui/frmvereine.h"
 #include "support/fenstertest.h"
+#include "support/texte.h"
 #include "support/waagensimulator.h"
+#include "weighin/gui/frmmatchcodevereinsliste.h"
 #include "weighin/gui/frmwaage.h"
 #include "wiegen_testdaten.h"
 
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -217,6 +220,54 @@ private Q_SLOTS:
         QVERIFY(!panel());
         QCOMPARE(edt("edtLOS")->text(), QStringLiteral("0"));
         QCOMPARE(wert(QStringLiteral("select count(*) from vereine where VEWKNR = 1")).toInt(), 3);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void vereinslisteMitMehrerenTreffernUndSchnellerfassung()
+    {
+        tippen("edtAK", QStringLiteral("MAENNER"));
+        tippen("edtNAME", QStringLiteral("Neu"));
+        tippen("edtVNAM", QStringLiteral("Nils"));
+        tippen("edtJG", QStringLiteral("1985"));
+        tippen("edtVERN", QStringLiteral("judo club"));
+        // Two entries of the master list and no club of the tournament: the
+        // master list opens filtered, the chosen one is created in the tournament.
+        QString titel, filter;
+        QStringList zeilen;
+        beantworte<TfrmMatchcode_Vereinsliste>(QStringLiteral("frmMatchcode_Vereinsliste"),
+                                               {[&](TfrmMatchcode_Vereinsliste &dlg) {
+                                                   titel = dlg.windowTitle();
+                                                   filter = feld(&dlg, "edtAusw")->text();
+                                                   auto *grid = obi::test::kind<QTableView>(dlg, "grdSFL");
+                                                   zeilen = spalte(grid, 0);
+                                                   grid->setCurrentIndex(grid->model()->index(1, 0));
+                                                   QTest::keyClick(grid, Qt::Key_Return);
+                                               }});
+        Vereinsanfrage anfrage;
+        beantworte<TfrmVereine>(QStringLiteral("frmVereine"), {[&anfrage](TfrmVereine &dlg) {
+                                    anfrage = dlg.anfrage();
+                                    knopf(&dlg, "btnSpeichern")->click();
+                                }});
+        QTest::keyClick(edt("edtVERN"), Qt::Key_Return);
+        QCOMPARE(titel, QStringLiteral("OBITRACK - Auswahl Verein "));
+        QCOMPARE(filter, QStringLiteral("JUDO CLUB"));
+        QCOMPARE(zeilen, texte({"Judo Club Rot", "Judo Club Rot-Weiss"}));
+        QCOMPARE(anfrage.modus, QStringLiteral("W"));
+        QCOMPARE(anfrage.name, QStringLiteral("Judo Club Rot-Weiss"));
+        QCOMPARE(anfrage.verband, QStringLiteral("NW"));
+        QVERIFY(panel());
+        QCOMPARE(edt("edtLOS")->text(), QStringLiteral("4"));
+        QCOMPARE(edt("edtVERNShow")->text(), QStringLiteral("Judo Club Rot-Weiss/NW"));
+        QCOMPARE(wert(QStringLiteral("select VENAME from vereine where VEWKNR = 1 and VELOS = 4")).toString(),
+                 QStringLiteral("Judo Club Rot-Weiss"));
+
+        // A filter without a hit says so and chooses nothing.
+        TfrmMatchcode_Vereinsliste leer(m_w.get(), QStringLiteral("gibt es nicht"));
+        leer.show();
+        QVERIFY(m_melder.nimm(9901));
+        QCOMPARE(obi::test::kind<QTableView>(leer, "grdSFL")->model()->rowCount(), 0);
+        knopf(&leer, "btnOK")->click();
+        QVERIFY(!leer.gewaehlt());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
