@@ -238,6 +238,7 @@ void TfrmWaage::aufbauen()
     haupt->addWidget(grpEingabe);
     haupt->addWidget(grpPerson);
     haupt->addWidget(pnlWaage);
+    haupt->addStretch(1);
     haupt->addLayout(knopfleiste({btnClear, BitBtn1}, {btnClose}));
     haupt->addWidget(sb);
     resize(780, 470);
