@@ -82,6 +82,7 @@ private Q_SLOTS:
     {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK - Waage"));
         QCOMPARE(m_w->focusWidget(), edt("edtIN"));
+        QVERIFY(!btn("btnLabel")->isEnabled()); // labels are not printed here
         QCOMPARE(obi::test::kind<QLabel>(*m_w, "lblOffen")->text(), QStringLiteral("Noch nicht gewogen: 3"));
         eingeben(QStringLiteral("1239"));
         QVERIFY(panel());

@@ -223,6 +223,9 @@ void TfrmWaage::aufbauen()
     // Bottom
     btnClear = knopf(this, "btnClear", QStringLiteral("Initialisieren"), false);
     BitBtn1 = knopf(this, "BitBtn1", QStringLiteral("manuell (F2)"), false);
+    // Labels are not printed by the program, as in the main menu.
+    auto *btnLabel = knopf(this, "btnLabel", QStringLiteral("Barcodelabel"), false);
+    btnLabel->setEnabled(false);
     btnClose = knopf(this, "btnClose", QStringLiteral("&Verlassen"), false);
     auto *sb = new QStatusBar(this);
     sb->setObjectName(QStringLiteral("sb"));
@@ -239,7 +242,7 @@ void TfrmWaage::aufbauen()
     haupt->addWidget(grpPerson);
     haupt->addWidget(pnlWaage);
     haupt->addStretch(1);
-    haupt->addLayout(knopfleiste({btnClear, BitBtn1}, {btnClose}));
+    haupt->addLayout(knopfleiste({btnClear, BitBtn1, btnLabel}, {btnClose}));
     haupt->addWidget(sb);
     resize(780, 470);
 
