@@ -333,13 +333,19 @@ int update_stnr(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &a
         return 19902;
     if (da.toInt() != 1)
         return 31009; // another copy deleted the participant meanwhile
-    const SqlFelder felder = {
+    SqlFelder felder = {
         {QStringLiteral("STNAME"), QStringLiteral("T"), trim_rechts(p.name)},
         {QStringLiteral("STVNAM"), QStringLiteral("T"), trim_rechts(p.vorname)},
         {QStringLiteral("STAKID"), QStringLiteral("T"), trim_rechts(altersklasse)},
         {QStringLiteral("STGEWK"), QStringLiteral("T"), trim_rechts(gewichtsklasse)},
         {QStringLiteral("STGEWN"), QStringLiteral("N"), trim_rechts(gewicht)},
     };
+    // A year or club corrected at the weigh-in was checked like the rest and
+    // must not get lost; values that are no year or lot keep the stored ones.
+    if (ist_ganzzahl(trim_rechts(p.jahrgang)) && trim_rechts(p.jahrgang).toInt() > 0)
+        felder.push_back({QStringLiteral("STJG"), QStringLiteral("N"), trim_rechts(p.jahrgang)});
+    if (ist_los(p.los))
+        felder.push_back({QStringLiteral("STLOS"), QStringLiteral("N"), trim_rechts(p.los)});
     const SqlTeil set = sql_setliste(felder, int(felder.size()));
     QVariantList werte = set.werte;
     werte << QVariant(wk) << QVariant(stnr);

@@ -99,7 +99,7 @@ std::optional<double> gewicht_aus_text(const QString &text);
 QString get_gewKlasse(Tdm &d, int wk, const QString &gewicht, const QString &altersklasse);
 
 // Stores the weigh-in of a registered participant: name, first name, age
-// class, weight class and weight. 31009 when the participant is gone, 19902
+// class, weight class and weight, and the checked year and club. 31009 when the participant is gone, 19902
 // on a database error, 0 otherwise.
 int update_stnr(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &altersklasse,
                 const QString &gewichtsklasse, const QString &gewicht);

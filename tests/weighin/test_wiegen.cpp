@@ -290,8 +290,11 @@ TEST_P(WiegenTest, GemeldetenTeilnehmerSpeichern)
     ASSERT_EQ(lesen_datensatz(d, 1, QStringLiteral("1239"), p), 0);
     p.name = QStringLiteral("MEYER  ");
     p.vorname = QStringLiteral("Hans-Peter");
+    // Year and club corrected at the weigh-in are kept too.
+    p.jahrgang = QStringLiteral("2009");
+    p.los = QStringLiteral("3");
     ASSERT_EQ(update_stnr(d, 1, 123, p, QStringLiteral("U18"), QStringLiteral("-66"), QStringLiteral("61,5")), 0);
-    auto q = d.abfrage(QStringLiteral("select STNAME, STVNAM, STAKID, STGEWK, STGEWN from starter "
+    auto q = d.abfrage(QStringLiteral("select STNAME, STVNAM, STAKID, STGEWK, STGEWN, STJG, STLOS from starter "
                                       "where STWKNR = 1 and STSTNR = 123"));
     ASSERT_TRUE(q && q->next());
     EXPECT_EQ(q->value(0).toString(), QStringLiteral("MEYER"));
@@ -299,6 +302,8 @@ TEST_P(WiegenTest, GemeldetenTeilnehmerSpeichern)
     EXPECT_EQ(q->value(2).toString(), QStringLiteral("U18"));
     EXPECT_EQ(q->value(3).toString(), QStringLiteral("-66"));
     EXPECT_DOUBLE_EQ(q->value(4).toDouble(), 61.5);
+    EXPECT_EQ(q->value(5).toInt(), 2009);
+    EXPECT_EQ(q->value(6).toInt(), 3);
     q.reset();
     // The same start number in tournament 2 is untouched.
     EXPECT_DOUBLE_EQ(
