@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -372,6 +373,8 @@ private Q_SLOTS:
         int runden = 0;
         auto neuer = [&runden](TfrmWaage &w) {
             ++runden;
+            // A failed check below returns early: close the window, or the loop waits forever.
+            auto fehlschlag = qScopeGuard([&w] { w.close(); });
             // The offscreen platform leaves the register active under its
             // modal child, so the fields are filled without focus changes.
             feld(&w, "edtAK")->setText(QStringLiteral("MAENNER"));
@@ -385,6 +388,7 @@ private Q_SLOTS:
             QTest::keyClick(feld(&w, "edtGEWN"), Qt::Key_Return);
             QCOMPARE(feld(&w, "edtGEWK")->text(), QStringLiteral("-73"));
             w.setProperty("beantwortet", false); // the loop shows the same window again
+            fehlschlag.dismiss();
             QTest::mouseClick(knopf(&w, "btnOK"), Qt::LeftButton);
         };
         auto verlassen = [&runden](TfrmWaage &w) {
