@@ -44,5 +44,6 @@ void cli_verben_streichung(std::vector<CliVerb> &v);
 void cli_verben_drucken(std::vector<CliVerb> &v);
 void cli_verben_anzeige(std::vector<CliVerb> &v);
 void cli_verben_austausch(std::vector<CliVerb> &v);
+void cli_verben_waage(std::vector<CliVerb> &v);
 
 } // namespace obi

@@ -6,6 +6,7 @@
 #include "register/gui/aktionen.h"
 #include "scoreboard/gui/aktionen.h"
 #include "setup/gui/aktionen.h"
+#include "weighin/gui/aktionen.h"
 
 namespace obi {
 
@@ -18,6 +19,7 @@ void alle_aktionen_anmelden()
     competition_aktionen_anmelden(r);
     scoreboard_aktionen_anmelden(r);
     exchange_aktionen_anmelden(r);
+    weighin_aktionen_anmelden(r);
 }
 
 } // namespace obi

@@ -456,7 +456,7 @@ private Q_SLOTS:
             {"mnuWettkampfBearbeiten", true, {}},
             {"mnuDruckerWaehlen", true, {}},
             {"mnuUebersicht", false, QKeySequence(Qt::Key_F5)},
-            {"mnuWiegen", false, QKeySequence(Qt::Key_F8)},
+            {"mnuWiegen", true, QKeySequence(Qt::Key_F8)},
             {"mnuWettkampflisten", true, QKeySequence(Qt::Key_F6)},
             {"mnuStartkarte", false, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
             {"mnuBarcodeLabel", false, {}},

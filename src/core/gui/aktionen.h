@@ -26,6 +26,18 @@ struct Registerstand {
     QString gewichtsklasse;
     QString los;
     int stnr = 0; // the participant in the edit panel, 0 = none
+    QString panel_altersklasse; // the edit panel's age class
+};
+
+// A new participant the weigh-in hands to the register.
+struct NeuerTeilnehmer {
+    QString altersklasse;
+    QString name;
+    QString vorname;
+    QString gewichtsklasse;
+    QString gewicht;
+    QString los;
+    QString jahrgang;
 };
 
 // The main window as a handler sees it.
@@ -45,6 +57,13 @@ public:
     // After the handler made another tournament the current one (an import):
     // title, field activations, empty search fields and the list follow it.
     virtual void wettkampf_gewechselt() { suche_setzen({}); }
+    // Enters a new participant into the edit panel and saves it with the
+    // register's checks; false when the save was refused (the panel keeps
+    // the values for correcting them, the message was shown).
+    virtual bool teilnehmer_uebernehmen(const NeuerTeilnehmer &) { return false; }
+    // Puts a weight read from the scale (empty after a failed reading) and,
+    // when one was found, its weight class into the edit panel.
+    virtual void gewicht_uebernehmen(const QString &, const QString &) { }
 };
 
 using Aktion = std::function<void(Aktionskontext &)>;

@@ -561,8 +561,12 @@ QWidget *TfrmMain::eltern()
 
 Registerstand TfrmMain::registerstand() const
 {
-    return {m_edtSuchAK->text(), m_edtSuchName->text(), m_edtSuchGewk->text(), m_edtSuchLos->text(),
-            int(nur_ziffern(m_edtSTNR->text()))};
+    return {m_edtSuchAK->text(),
+            m_edtSuchName->text(),
+            m_edtSuchGewk->text(),
+            m_edtSuchLos->text(),
+            int(nur_ziffern(m_edtSTNR->text())),
+            m_edtAKID->text()};
 }
 
 void TfrmMain::neu_lesen(int stnr)
@@ -591,6 +595,37 @@ void TfrmMain::wettkampf_gewechselt()
 void TfrmMain::beschaeftigt(bool an)
 {
     warten(an);
+}
+
+bool TfrmMain::teilnehmer_uebernehmen(const NeuerTeilnehmer &t)
+{
+    // The weigh-in loop: a new row with what the weigh-in took, saved with
+    // the register's own checks. A refused save stays in the panel.
+    zustand().auffinden_weiter = false;
+    zustand().wiegen_weiter = true;
+    neuer_satz();
+    m_edtAKID->setText(t.altersklasse);
+    m_edtNAME->setText(t.name);
+    m_edtVNAM->setText(t.vorname);
+    m_edtGEWK->setText(t.gewichtsklasse);
+    m_edtGEWN->setText(t.gewicht);
+    m_edtJG->setText(t.jahrgang);
+    QString los = t.los;
+    QString name, verband;
+    pruefen_losnummer(dm(), aktueller_wettkampf_nr(), los, false, nullptr, name, verband);
+    m_edtLOS->setText(t.los);
+    m_edtVEREIN->setText(name);
+    m_edtVERBAND->setText(verband);
+    speichern();
+    return !m_geaendert;
+}
+
+void TfrmMain::gewicht_uebernehmen(const QString &gewicht, const QString &gewichtsklasse)
+{
+    m_edtGEWN->setText(gewicht);
+    if (!gewicht.isEmpty())
+        m_edtGEWK->setText(gewichtsklasse);
+    setze_geaendert(true);
 }
 
 // ---- Start-up ------------------------------------------------------------------------
@@ -1234,6 +1269,11 @@ bool TfrmMain::eventFilter(QObject *obj, QEvent *e)
     case QEvent::MouseButtonDblClick:
         if (mitPicker && feld->isEnabled()) {
             picker(feld);
+            return true;
+        }
+        // The weigh-in reads the scale into the weight field.
+        if (feld == m_edtGEWN && feld->isEnabled()) {
+            Aktionsregister::instanz().ausloesen(QStringLiteral("waageGewichtLesen"), *this);
             return true;
         }
         break;

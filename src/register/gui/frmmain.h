@@ -80,6 +80,8 @@ public:
     void suche_setzen(const Registerstand &suche) override;
     void wettkampf_gewechselt() override;
     void beschaeftigt(bool an) override;
+    bool teilnehmer_uebernehmen(const NeuerTeilnehmer &t) override;
+    void gewicht_uebernehmen(const QString &gewicht, const QString &gewichtsklasse) override;
 
 protected:
     void showEvent(QShowEvent *e) override;
