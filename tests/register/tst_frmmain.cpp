@@ -185,6 +185,29 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
+    // The age class needs a year while the year field is switched off: the
+    // field is switched on for the correction instead of leaving a dead end.
+    void fehlenderJahrgangSchaltetDasFeldEin()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QTest::mouseClick(kind<QCheckBox>("chkJG"), Qt::LeftButton);
+        QVERIFY(!edt("edtJG")->isEnabled());
+        QTest::mouseClick(btn("btnNeu"), Qt::LeftButton);
+        tippen("edtAKID", QStringLiteral("U18"));
+        tippen("edtNAME", QStringLiteral("JUNG"));
+        tippen("edtGEWK", QStringLiteral("-60"));
+        tippen("edtLOS", QStringLiteral("1"));
+        QTest::mouseClick(btn("btnSpeichern"), Qt::LeftButton);
+        QVERIFY(m_melder.nimm(31004));
+        QVERIFY(kind<QCheckBox>("chkJG")->isChecked());
+        QVERIFY(edt("edtJG")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), edt("edtJG"));
+        tippen("edtJG", QStringLiteral("2008"));
+        QTest::mouseClick(btn("btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from starter where STNAME = 'JUNG' and STJG = 2008")), 1);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
     void jahrgangUndPlatzBeimVerlassen()
     {
         QVERIFY(QTest::qWaitForWindowActive(m_w.get()));

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -47,7 +48,8 @@ int kopfbreite(const QHeaderView *kopf, int spalte)
     f.setBold(true); // some styles draw captions bold; never too narrow then
     const QFontMetrics fm(f);
     const QString text = kopf->model()->headerData(spalte, Qt::Horizontal).toString();
-    return fm.horizontalAdvance(text) + 2 * fm.averageCharWidth() + 8;
+    const int rand = kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+    return fm.horizontalAdvance(text) + 2 * rand + 4;
 }
 
 // A caption is never cut: a column is at least as wide as its caption,

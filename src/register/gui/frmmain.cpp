@@ -210,7 +210,9 @@ void TfrmMain::aufbauen()
     m_grdStarter->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdStarter->verticalHeader()->setDefaultSectionSize(m_grdStarter->fontMetrics().height() + 6);
     // Names and clubs share the width; the "Platz" column stays in view.
-    datengrid_dehnen(m_grdStarter, {tsName, tsVorname, tsVerein});
+    datengrid_dehnen(m_grdStarter, {tsName, tsVerein});
+    m_grdStarter->setColumnWidth(tsVorname,
+                                 m_grdStarter->fontMetrics().horizontalAdvance(QStringLiteral("Maximilian")));
     connect(m_grdStarter->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmMain::zeile_gewechselt);
     // Re-read after a change elsewhere: the grid stayed on its participant and
     // refilled the panel through zeile_gewechselt; only an emptied list and
@@ -985,7 +987,19 @@ void TfrmMain::fokus_auf_feld(const QString &feld)
         ziel = m_edtGEWN;
     if (!ziel)
         return;
-    // A switched-off field cannot take the focus; its value is still refused.
+    // A refused value in a switched-off field (a year the age class needs)
+    // could not be corrected: the field is switched on for it, as the
+    // operator would do with its box.
+    if (!ziel->isEnabled()) {
+        const std::pair<QLineEdit *, QCheckBox *> boxen[]
+            = {{m_edtJG, m_chkJG}, {m_edtGEWN, m_chkGEWN}, {m_edtPLTZ, m_chkPLTZ}, {m_edtTEXT, m_chkTEXT},
+               {m_edtSETZ, m_chkSETZ}};
+        for (const auto &[f, box] : boxen)
+            if (f == ziel && !box->isChecked()) {
+                box->setChecked(true);
+                feldaktivierung_geklickt();
+            }
+    }
     ziel->setFocus();
     ziel->selectAll();
 }
