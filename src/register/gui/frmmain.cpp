@@ -240,9 +240,9 @@ void TfrmMain::aufbauen()
     m_edtJG = eingabefeld(m_grpEingabe, "edtJG");
     m_edtGEWN = auswahlfeld_einrichten(eingabefeld(m_grpEingabe, "edtGEWN"));
     m_edtPLTZ = eingabefeld(m_grpEingabe, "edtPLTZ");
-    const std::pair<QLineEdit *, const char *> laengen[] = {{m_edtAKID, "STAKID"}, {m_edtNAME, "STNAME"},
-                                                            {m_edtVNAM, "STVNAM"}, {m_edtGEWK, "STGEWK"},
-                                                            {m_edtPLTZ, "STPLTZ"}, {m_edtTEXT, "STTEXT"}};
+    const std::pair<QLineEdit *, const char *> laengen[]
+        = {{m_edtAKID, "STAKID"}, {m_edtNAME, "STNAME"}, {m_edtVNAM, "STVNAM"},
+           {m_edtGEWK, "STGEWK"}, {m_edtPLTZ, "STPLTZ"}, {m_edtTEXT, "STTEXT"}};
     for (const auto &[feld, spalte] : laengen)
         spaltenlaenge_setzen(feld, "starter", spalte);
     for (QLineEdit *ro : {m_edtVEREIN, m_edtVERBAND, m_edtSTNR}) {
@@ -261,7 +261,12 @@ void TfrmMain::aufbauen()
     }
     m_btnKaempfe = knopf(m_grpEingabe, "btnKaempfe", QStringLiteral("Kämpfe"), false);
     m_btnKaempfe->setToolTip(QStringLiteral("Anzeige Kämpfe (bei Listenführung)"));
-    m_btnKaempfe->setEnabled(false); // the bout windows are not part of this program yet
+    // The bout windows register the participant view under the button's name.
+    if (Aktionsregister::instanz().vorhanden(QStringLiteral("btnKaempfe")))
+        connect(m_btnKaempfe, &QPushButton::clicked, this,
+                [this] { Aktionsregister::instanz().ausloesen(QStringLiteral("btnKaempfe"), *this); });
+    else
+        m_btnKaempfe->setEnabled(false);
 
     g->addWidget(beschriftung(m_grpEingabe, QStringLiteral("Altersklasse"), m_edtAKID), 0, 0);
     g->addWidget(m_edtAKID, 0, 1, 1, 2);
