@@ -119,8 +119,10 @@ std::optional<QVector<UebersichtZeile>> uebersicht_lesen(int wk, const QString &
                                  "from gew_klassen g where g.GKWKNR = ?");
     QVariantList werte {wk};
     if (!akid.isEmpty()) {
-        sql += QStringLiteral(" and g.GKAKID = ?");
-        werte << akid;
+        // The register's search bar holds the age class in capitals; the
+        // shared database of old compared without regard to case.
+        sql += QStringLiteral(" and ") + dm().sql_gross(QStringLiteral("g.GKAKID")) + QStringLiteral(" = ?");
+        werte << gross_schreiben(trim_rechts(akid));
     }
     sql += QStringLiteral(" order by g.GKAKID, g.GKSORT, g.GKGEWK");
     auto q = dm().abfrage(sql, werte);
@@ -256,14 +258,15 @@ bool drucke_statusliste(Druckauftrag &auftrag, int wk, const QVector<UebersichtZ
     b.spalten({{QStringLiteral("Altersklasse"), 3},
                {QStringLiteral("Gewichtsklasse"), 2.5},
                {QStringLiteral("Anzahl"), 1.5, Qt::AlignRight},
+               {QString(), 0.5}, // space after the right-aligned numbers
                {QStringLiteral("Status"), 3.5},
                {QStringLiteral("Matte"), 2}});
     int summe = 0;
     for (const UebersichtZeile &z : zeilen) {
-        b.zeile({z.akid, z.gewk, QString::number(z.anza), QStringLiteral("  ") + z.sttx, z.matt});
+        b.zeile({z.akid, z.gewk, QString::number(z.anza), QString(), z.sttx, z.matt});
         summe += z.anza;
     }
-    b.zusammenfassung({QString(), QStringLiteral("Summe:"), QString::number(summe), QString(), QString()});
+    b.zusammenfassung({QString(), QStringLiteral("Summe:"), QString::number(summe), QString(), QString(), QString()});
     return b.drucken(auftrag);
 }
 

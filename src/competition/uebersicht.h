@@ -40,8 +40,8 @@ inline constexpr int kStatusBeendet = 8;
 // more back to 6.
 int status_automatisch(int s, bool matte, int offen);
 
-// The rows of the overview in GKAKID, GKSORT order (only age class akid when
-// not empty) with their computed columns, from a fixed number of queries
+// The rows of the overview in GKAKID, GKSORT order (only age class akid, in
+// any case, when not empty) with their computed columns, from a fixed number of queries
 // whatever the number of classes. nullopt on a read error.
 std::optional<QVector<UebersichtZeile>> uebersicht_lesen(int wk, const QString &akid = {});
 

@@ -277,6 +277,8 @@ TEST_P(Listenfuehrung, UebersichtRechnetWieDieEinzelabfragen)
         EXPECT_EQ(r.offn, b.calcOFFN) << r.gewk.toStdString();
     }
     EXPECT_EQ(uebersicht_lesen(wk, QStringLiteral("U20w"))->size(), 1);
+    // The register's search bar holds the age class in capitals.
+    EXPECT_EQ(uebersicht_lesen(wk, QStringLiteral("U18M"))->size(), 3);
 }
 
 TEST_P(Listenfuehrung, FeldpruefungenUndSpeichern)

@@ -240,8 +240,9 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     oben->addWidget(d->chkAktive);
     oben->addStretch();
     auto *mitte = new QHBoxLayout;
-    mitte->addWidget(d->grdKaempfe, 3);
-    mitte->addWidget(d->pnlDetail, 2);
+    d->pnlDetail->setMaximumWidth(430);
+    mitte->addWidget(d->grdKaempfe, 1);
+    mitte->addWidget(d->pnlDetail);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(oben);
     haupt->addLayout(mitte, 1);
@@ -584,11 +585,8 @@ void TfrmKaempfe::Impl::gewk_waehlen()
 
 void TfrmKaempfe::Impl::spalten_breiten()
 {
-    const double einheit = grdKaempfe->viewport()->width() / 16.0;
-    const double breiten[] = {1.3, 2.2, 1.8, 2.2, 1.8, 2.8, 1.3, 1.1};
-    for (int s = 0; s < int(std::size(breiten)); ++s)
-        grdKaempfe->setColumnWidth(s, int(breiten[s] * einheit));
-    grdProtokoll->setColumnWidth(psZeit, grdProtokoll->viewport()->width() / 5);
+    kaempfe_spalten_breiten(grdKaempfe);
+    grdProtokoll->setColumnWidth(psZeit, std::max(60, grdProtokoll->viewport()->width() / 5));
 }
 
 bool TfrmKaempfe::Impl::eventFilter(QObject *obj, QEvent *e)

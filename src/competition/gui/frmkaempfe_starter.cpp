@@ -35,11 +35,8 @@ struct TfrmKaempfe_starter::Impl : public QObject {
     void fuellen_detail();
     void breiten()
     {
-        const double e = grdKaempfe->viewport()->width() / 16.0;
-        const double b[] = {1.3, 2.2, 1.8, 2.2, 1.8, 2.8, 1.3, 1.1};
-        for (int s = 0; s < int(std::size(b)); ++s)
-            grdKaempfe->setColumnWidth(s, int(b[s] * e));
-        grdProtokoll->setColumnWidth(psZeit, grdProtokoll->viewport()->width() / 5);
+        kaempfe_spalten_breiten(grdKaempfe);
+        grdProtokoll->setColumnWidth(psZeit, std::max(60, grdProtokoll->viewport()->width() / 5));
     }
     bool eventFilter(QObject *obj, QEvent *e) override
     {
@@ -120,8 +117,9 @@ TfrmKaempfe_starter::TfrmKaempfe_starter(int stnr, QWidget *parent)
     auto *btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"));
 
     auto *mitte = new QHBoxLayout;
-    mitte->addWidget(d->grdKaempfe, 3);
-    mitte->addWidget(detail, 2);
+    detail->setMaximumWidth(400);
+    mitte->addWidget(d->grdKaempfe, 1);
+    mitte->addWidget(detail);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(kopf);
     haupt->addLayout(mitte, 1);

@@ -72,7 +72,6 @@ struct TfrmStatus::Impl : public QObject {
     void hinweistexte();
     void drucken();
     void doppelklick();
-    void breiten();
     bool eventFilter(QObject *obj, QEvent *e) override;
 };
 
@@ -90,6 +89,7 @@ TfrmStatus::TfrmStatus(QWidget *parent, const QString &filter, Registerfilter re
     d->pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
     d->edtAuswAKID = auswahlfeld_einrichten(eingabefeld(d->pnlFilter, "edtAuswAKID", 20));
     d->edtAuswAKID->installEventFilter(d);
+    d->edtAuswAKID->setMaximumWidth(160);
     {
         auto *h = new QHBoxLayout(d->pnlFilter);
         h->setContentsMargins(0, 0, 0, 0);
@@ -117,6 +117,12 @@ TfrmStatus::TfrmStatus(QWidget *parent, const QString &filter, Registerfilter re
     d->grdSFL->setToolTip(QStringLiteral("F1 ... F12: Matte zuordnen, Ziffer: Status setzen, "
                                          "Doppelklick: Teilnehmer dieser Klasse anzeigen"));
     d->grdSFL->installEventFilter(d);
+    {
+        // Numbers narrow, the texts wide; the remark takes the rest.
+        const int breiten[] = {90, 70, 60, 55, 170, 70, 100};
+        for (int s = 0; s < int(std::size(breiten)); ++s)
+            d->grdSFL->setColumnWidth(s, breiten[s]);
+    }
 
     auto *box = new QGroupBox(QStringLiteral("Gewichtsklasse"), this);
     d->edtAKID = anzeigefeld(box, "edtAKID");
@@ -124,6 +130,7 @@ TfrmStatus::TfrmStatus(QWidget *parent, const QString &filter, Registerfilter re
     d->edtANZA = anzeigefeld(box, "edtANZA");
     d->edtSTTX = anzeigefeld(box, "edtSTTX");
     d->edtSTAT = auswahlfeld_einrichten(eingabefeld(box, "edtSTAT", 6));
+    d->edtSTAT->setMaximumWidth(60);
     d->edtMATT = auswahlfeld_einrichten(eingabefeld(box, "edtMATT", 20));
     d->edtTEXT = eingabefeld(box, "edtTEXT");
     spaltenlaenge_setzen(d->edtTEXT, "gew_klassen", "GKTEXT");
@@ -167,9 +174,10 @@ TfrmStatus::TfrmStatus(QWidget *parent, const QString &filter, Registerfilter re
     d->btnAbbrechen = knopf(this, "btnAbbrechen", QStringLiteral("&Abbrechen"));
     d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"));
 
+    box->setMinimumWidth(320);
     auto *mitte = new QHBoxLayout;
-    mitte->addWidget(d->grdSFL, 3);
-    mitte->addWidget(box, 1);
+    mitte->addWidget(d->grdSFL, 1);
+    mitte->addWidget(box);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(d->pnlFilter);
     haupt->addLayout(mitte, 1);

@@ -5,6 +5,8 @@
 #include "competition/listenfuehrung.h"
 #include "core/tabellenmodell.h"
 
+class QTableView;
+
 namespace obi {
 
 namespace kampfraster {
@@ -14,6 +16,10 @@ enum ProtokollSpalte { psZeit, psAktion };
 
 // "KampfNr.", "Name (1)" ... "Status"; keyed by class and bout number.
 Tabellenmodell<KampfAnzeige> *kaempfe_modell_anlegen();
+// Column widths of a bout grid: numbers as wide as their titles, the names
+// and the winner share the rest.
+void kaempfe_spalten_breiten(QTableView *grid);
+
 // "Zeit" (m:ss) and "Aktion".
 Tabellenmodell<Protokollzeile> *protokoll_modell_anlegen();
 
