@@ -109,15 +109,16 @@ std::optional<QVector<UebersichtZeile>> uebersicht_lesen(int wk, const QString &
     const auto saetze = status_saetze();
     if (!saetze)
         return std::nullopt;
-    // Participants and open bout slots counted by the database in the same
-    // query, through the class indexes of starter and wk_liste.
-    QString sql = QStringLiteral("select g.GKAKID, g.GKGEWK, g.GKSTAT, g.GKMATT, g.GKTEXT, "
-                                 "(select count(*) from starter s where s.STWKNR = g.GKWKNR and s.STAKID = g.GKAKID "
-                                 "and s.STGEWK = g.GKGEWK), "
-                                 "(select count(*) from wk_liste w where w.WLWKNR = g.GKWKNR and w.WLAKID = g.GKAKID "
-                                 "and w.WLGEWK = g.GKGEWK and w.WLSTAT < 5) "
-                                 "from gew_klassen g where g.GKWKNR = ?");
-    QVariantList werte {wk};
+    // Participants and open bout slots counted once per class by the
+    // database, whatever the number of classes.
+    QString sql = QStringLiteral(
+        "select g.GKAKID, g.GKGEWK, g.GKSTAT, g.GKMATT, g.GKTEXT, s.anzahl, w.offen from gew_klassen g "
+        "left join (select STAKID, STGEWK, count(*) as anzahl from starter where STWKNR = ? "
+        "group by STAKID, STGEWK) s on s.STAKID = g.GKAKID and s.STGEWK = g.GKGEWK "
+        "left join (select WLAKID, WLGEWK, count(*) as offen from wk_liste where WLWKNR = ? and WLSTAT < 5 "
+        "group by WLAKID, WLGEWK) w on w.WLAKID = g.GKAKID and w.WLGEWK = g.GKGEWK "
+        "where g.GKWKNR = ?");
+    QVariantList werte {wk, wk, wk};
     if (!akid.isEmpty()) {
         // The register's search bar holds the age class in capitals; the
         // shared database of old compared without regard to case.
