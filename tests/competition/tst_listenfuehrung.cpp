@@ -8,6 +8,7 @@
 #include "support/fenstertest.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +227,35 @@ private Q_SLOTS:
         knopf(&w, "btnLoeschen")->click();
         knopf(&w, "btnSave")->click();
         QCOMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), 1)->size(), 1);
+    }
+
+    void doppelklickAufsLeereProtokollOeffnetDenEditor()
+    {
+        TfrmKaempfe w(nullptr, ak, QStringLiteral("-60"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *grid = kind<QTableView>(w, "grdKaempfe");
+        const int nr = aktuelle_nr(grid);
+        auto *protokoll = kind<QTableView>(w, "grdProtokoll");
+        QCOMPARE(protokoll->model()->rowCount(), 0);
+        beantworte<QDialog>(QStringLiteral("frmEditProtokoll"), {[](QDialog &dlg) {
+                                auto *m = kind<QTableView>(dlg, "grdProtokoll")->model();
+                                m->setData(m->index(0, 0), QStringLiteral("1:10"));
+                                m->setData(m->index(0, 1), QStringLiteral("Waza-ari"));
+                                knopf(&dlg, "btnSave")->click();
+                                knopf(&dlg, "btnBeenden")->click();
+                            }});
+        QTest::mouseDClick(protokoll->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(protokoll->model()->rowCount(), 1);
+        QCOMPARE(zelle(protokoll, 0, 0), QStringLiteral("1:10"));
+        QCOMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), nr)->size(), 1);
+
+        // "Protokoll löschen" after the question.
+        m_melder.antworten << true;
+        knopf(&w, "btnProtokollLoeschen")->click();
+        QCOMPARE(m_melder.fragen.value(0), QStringLiteral("Protokoll löschen"));
+        QCOMPARE(protokoll->model()->rowCount(), 0);
+        QVERIFY(m_melder.sauber());
     }
 
     void protokollEditorOhneKampf()

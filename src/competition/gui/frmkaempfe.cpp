@@ -140,9 +140,9 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     spaltenlaenge_setzen(d->edtTEXT, "wk_liste", "WLTEXT");
     d->chkDel = new QCheckBox(QStringLiteral("Kampf gelöscht"), d->grpErgebnis);
     d->chkDel->setObjectName(QStringLiteral("chkDel"));
-    d->btnSave = knopf(d->grpErgebnis, "btnSave", QStringLiteral("&Speichern"));
-    d->btnAbbrechen = knopf(d->grpErgebnis, "btnAbbrechen", QStringLiteral("&Abbrechen"));
-    d->btnUndo = knopf(d->grpErgebnis, "btnUndo", QStringLiteral("Zurücksetzen"));
+    d->btnSave = knopf(d->grpErgebnis, "btnSave", QStringLiteral("&Speichern"), false);
+    d->btnAbbrechen = knopf(d->grpErgebnis, "btnAbbrechen", QStringLiteral("&Abbrechen"), false);
+    d->btnUndo = knopf(d->grpErgebnis, "btnUndo", QStringLiteral("Zurücksetzen"), false);
     {
         auto *g = new QGridLayout(d->grpErgebnis);
         g->addWidget(new QLabel(QStringLiteral("Sieger"), d->grpErgebnis), 0, 0);
@@ -165,7 +165,9 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     d->protokoll->folgen(Aenderung::Kampfprotokoll);
     d->grdProtokoll = datengrid_anlegen(d->pnlDetail, "grdProtokoll", d->protokoll);
     d->grdProtokoll->setToolTip(QStringLiteral("Doppelklick: Protokoll bearbeiten"));
-    d->btnProtokollLoeschen = knopf(d->pnlDetail, "btnProtokollLoeschen", QStringLiteral("Protokoll löschen"));
+    // Also an empty protocol opens the editor, to write its first line.
+    d->grdProtokoll->viewport()->installEventFilter(d);
+    d->btnProtokollLoeschen = knopf(d->pnlDetail, "btnProtokollLoeschen", QStringLiteral("Protokoll löschen"), false);
 
     {
         auto *v = new QVBoxLayout(d->pnlDetail);
@@ -226,10 +228,10 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
         h->addStretch();
     }
 
-    d->btnTabelle = knopf(this, "btnTabelle", QStringLiteral("Tabelle"));
-    d->btnAnzeigetafel = knopf(this, "btnAnzeigetafel", QStringLiteral("Anzeigetafel"));
+    d->btnTabelle = knopf(this, "btnTabelle", QStringLiteral("Tabelle"), false);
+    d->btnAnzeigetafel = knopf(this, "btnAnzeigetafel", QStringLiteral("Anzeigetafel"), false);
     d->btnAnzeigetafel->setEnabled(false); // the scoreboard cannot be started from here yet
-    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"));
+    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"), false);
 
     auto *oben = new QHBoxLayout;
     oben->addWidget(klasse.lblAltersklasse);
@@ -280,7 +282,6 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     connect(d->btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(d->btnUndo, &QPushButton::clicked, this, [this] { d->annullieren(); });
     connect(d->btnProtokollLoeschen, &QPushButton::clicked, this, [this] { d->protokoll_loeschen(); });
-    connect(d->grdProtokoll, &QTableView::doubleClicked, this, [this] { d->protokoll_bearbeiten(); });
     connect(d->btnTabelle, &QPushButton::clicked, this, [this] { d->tabelle(); });
     connect(d->btnBeenden, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -301,6 +302,7 @@ TfrmKaempfe::~TfrmKaempfe()
     d->edtAKID->removeEventFilter(d);
     d->edtGEWK->removeEventFilter(d);
     d->grdKaempfe->removeEventFilter(d);
+    d->grdProtokoll->viewport()->removeEventFilter(d);
     delete d;
 }
 
@@ -602,6 +604,9 @@ bool TfrmKaempfe::Impl::eventFilter(QObject *obj, QEvent *e)
         }
     } else if (obj == grdKaempfe && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
         spalten_breiten();
+    } else if (obj == grdProtokoll->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        protokoll_bearbeiten();
+        return true;
     }
     return QObject::eventFilter(obj, e);
 }

@@ -138,8 +138,8 @@ TfrmStatus::TfrmStatus(QWidget *parent, const QString &filter, Registerfilter re
     d->pbStatus->setObjectName(QStringLiteral("pbStatus"));
     d->pbStatus->setRange(0, 20);
     d->pbStatus->setTextVisible(false);
-    d->btnListeDrucken = knopf(box, "btnListeDrucken", QStringLiteral("Liste &drucken"));
-    d->btnListenfuehrung = knopf(box, "btnListenfuehrung", QStringLiteral("Listenführung"));
+    d->btnListeDrucken = knopf(box, "btnListeDrucken", QStringLiteral("Liste &drucken"), false);
+    d->btnListenfuehrung = knopf(box, "btnListenfuehrung", QStringLiteral("Listenführung"), false);
     {
         auto *g = new QGridLayout(box);
         g->addWidget(new QLabel(QStringLiteral("Altersklasse"), box), 0, 0);
@@ -165,14 +165,14 @@ TfrmStatus::TfrmStatus(QWidget *parent, const QString &filter, Registerfilter re
         g->addLayout(kn, 8, 0, 1, 2);
     }
 
-    d->btnSave = knopf(this, "btnSave", QStringLiteral("&Speichern"));
-    d->btnAktualisieren = knopf(this, "btnAktualisieren", QStringLiteral("Aktualisieren"));
+    d->btnSave = knopf(this, "btnSave", QStringLiteral("&Speichern"), false);
+    d->btnAktualisieren = knopf(this, "btnAktualisieren", QStringLiteral("Aktualisieren"), false);
     d->btnAktualisieren->setToolTip(QStringLiteral("Aktualisiert die Ansicht  "));
-    d->btnHinweis = knopf(this, "btnHinweis", QStringLiteral("Hinweistexte"));
+    d->btnHinweis = knopf(this, "btnHinweis", QStringLiteral("Hinweistexte"), false);
     d->btnHinweis->setToolTip(QStringLiteral("Bearbeiten Texte für Anzeige Mattenbelegung"));
-    d->btnDrucken = knopf(this, "btnDrucken", QStringLiteral("Drucken"));
-    d->btnAbbrechen = knopf(this, "btnAbbrechen", QStringLiteral("&Abbrechen"));
-    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"));
+    d->btnDrucken = knopf(this, "btnDrucken", QStringLiteral("Drucken"), false);
+    d->btnAbbrechen = knopf(this, "btnAbbrechen", QStringLiteral("&Abbrechen"), false);
+    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"), false);
 
     box->setMinimumWidth(320);
     auto *mitte = new QHBoxLayout;
