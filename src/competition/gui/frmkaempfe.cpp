@@ -59,7 +59,6 @@ struct TfrmKaempfe::Impl : public QObject {
     QString akid, gewk; // the class read, empty while none
     int merken = 0; // WLSORT of the bout to show after the next reading
     bool bearbeitet = false; // a result is being typed
-    bool fuellt = false;
 
     const KampfAnzeige *aktueller() const { return modell->zeile_bei(grdKaempfe->currentIndex()); }
     void verstecken();
@@ -418,7 +417,6 @@ void TfrmKaempfe::Impl::setze_bearbeitet(bool an)
 void TfrmKaempfe::Impl::fuellen_detail()
 {
     const KampfAnzeige *k = aktueller();
-    fuellt = true;
     setze_bearbeitet(false);
     if (!k) {
         for (QLabel *l : {lblBlau, lblBlauVerein, lblWeis, lblWeisVerein})
@@ -433,7 +431,6 @@ void TfrmKaempfe::Impl::fuellen_detail()
         for (QWidget *w : {static_cast<QWidget *>(btnSave), static_cast<QWidget *>(btnAbbrechen),
                            static_cast<QWidget *>(btnUndo), static_cast<QWidget *>(btnProtokollLoeschen)})
             w->setEnabled(false);
-        fuellt = false;
         return;
     }
     lblBlau->setText(kampf_name(*k, true));
@@ -465,7 +462,6 @@ void TfrmKaempfe::Impl::fuellen_detail()
     btnSave->setEnabled(anstehend);
     btnAbbrechen->setEnabled(anstehend);
     btnUndo->setEnabled(entschieden);
-    fuellt = false;
 }
 
 void TfrmKaempfe::Impl::sieger_setzen(bool blau)
