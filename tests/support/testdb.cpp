@@ -82,8 +82,8 @@ bool TestDatenbank::anlegen(Dialekt dialekt, bool mitSchema, QString *fehler)
         m_einstellungen = pgTestServer(m_pgDatenbank);
     } else {
         static std::atomic<int> nr {0};
-        m_einstellungen = {QString(), m_dir.filePath(QStringLiteral("test%1.db").arg(++nr)), QString(), QString(),
-                          QString()};
+        m_einstellungen
+            = {QString(), m_dir.filePath(QStringLiteral("test%1.db").arg(++nr)), QString(), QString(), QString()};
     }
     listenvorlagen_anmelden();
     m_dm = std::make_unique<Tdm>();
