@@ -96,6 +96,14 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     d->chkAktive = new QCheckBox(QStringLiteral("Nur anstehende Kämpfe zeigen"), this);
     d->chkAktive->setObjectName(QStringLiteral("chkAktive"));
 
+    // blau_oben 1: the blue side's panels blue with white text, the white
+    // side's white; otherwise the colour sets are swapped (the board's
+    // orientation). The side labels of the detail panel show the same.
+    const bool blau_oben
+        = trim_rechts(ini_lesen(QStringLiteral("anzeige"), QStringLiteral("blau_oben"))) == QStringLiteral("1");
+    const QString blau = QStringLiteral("background-color: #0000c0; color: white;");
+    const QString weiss = QStringLiteral("background-color: white; color: black;");
+
     d->modell = kaempfe_modell_anlegen();
     // Results stored by other windows of this copy (the scoreboard, a
     // withdrawal) show at once; other computers' on the next reading.
@@ -175,6 +183,13 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
         auto *k = new QGridLayout(kaempfer);
         auto *lbl1 = new QLabel(QStringLiteral("(1)"), kaempfer);
         auto *lbl2 = new QLabel(QStringLiteral("(2)"), kaempfer);
+        for (QLabel *l : {lbl1, lbl2}) {
+            l->setAlignment(Qt::AlignCenter);
+            l->setMinimumWidth(28);
+        }
+        const QString rahmen = QStringLiteral("QLabel { border: 1px solid gray; padding: 1px 3px; %1 }");
+        lbl1->setStyleSheet(rahmen.arg(blau_oben ? blau : weiss));
+        lbl2->setStyleSheet(rahmen.arg(blau_oben ? weiss : blau));
         k->addWidget(lbl1, 0, 0);
         k->addWidget(d->lblBlau, 0, 1);
         k->addWidget(d->lblBlauVerein, 1, 1);
@@ -192,12 +207,6 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     d->pnlFastEdit = new QWidget(this);
     d->pnlFastEdit->setObjectName(QStringLiteral("pnlFastEdit"));
     {
-        // blau_oben 1: blue panels blue with white text, white ones white;
-        // otherwise the colour sets are swapped (the board's orientation).
-        const bool blau_oben
-            = trim_rechts(ini_lesen(QStringLiteral("anzeige"), QStringLiteral("blau_oben"))) == QStringLiteral("1");
-        const QString blau = QStringLiteral("background-color: #0000c0; color: white;");
-        const QString weiss = QStringLiteral("background-color: white; color: black;");
         auto *h = new QHBoxLayout(d->pnlFastEdit);
         h->setContentsMargins(0, 0, 0, 0);
         auto *lblSchnell = new QLabel(QStringLiteral("Schnelleingabe:"), d->pnlFastEdit);
@@ -258,8 +267,10 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     connect(d->edtAKID, &QLineEdit::textEdited, this, [this] { d->verstecken(); });
     connect(d->edtGEWK, &QLineEdit::textEdited, this, [this] { d->verstecken(); });
     const auto lesen = [this] {
-        if (d->pruefen_auswahl(true))
+        if (d->pruefen_auswahl(true)) {
             d->daten_lesen();
+            d->grdKaempfe->setFocus();
+        }
     };
     connect(d->edtAKID, &QLineEdit::returnPressed, this, lesen);
     connect(d->edtGEWK, &QLineEdit::returnPressed, this, lesen);
