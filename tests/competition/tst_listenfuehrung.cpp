@@ -338,6 +338,31 @@ private Q_SLOTS:
         // 8 with open bouts goes back to 6 at once.
         QCOMPARE(zelle(grid, 1, 3), QStringLiteral("6"));
 
+        // "Liste &drucken" opens the list window on this class, "Hinweistexte"
+        // the texts of the mat display, "Listenführung" the bouts.
+        QString liste;
+        beantworte<QDialog>(QStringLiteral("frmWKListen"), {[&liste](QDialog &dlg) {
+                                liste = feld(&dlg, "edtAKID")->text() + u' ' + feld(&dlg, "edtGEWK")->text();
+                                dlg.reject();
+                            }});
+        knopf(&w, "btnListeDrucken")->click();
+        QCOMPARE(liste, ak + QStringLiteral(" -66"));
+        bool texte = false;
+        beantworte<QDialog>(QStringLiteral("frmTabEdit"), {[&texte](QDialog &dlg) {
+                                texte = true;
+                                dlg.reject();
+                            }});
+        knopf(&w, "btnHinweis")->click();
+        QVERIFY(texte);
+        QString kaempfe;
+        beantworte<QDialog>(QStringLiteral("frmKaempfe"), {[&kaempfe](QDialog &dlg) {
+                                kaempfe = QString::number(kind<QTableView>(dlg, "grdKaempfe")->model()->rowCount());
+                                dlg.reject();
+                            }});
+        knopf(&w, "btnListenfuehrung")->click();
+        QVERIFY(kaempfe.toInt() > 3);
+        m_melder.angezeigt.clear(); // the list window may say what it finds
+
         // A double click shows the class in the register and closes.
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QPoint p = grid->visualRect(grid->model()->index(2, 0)).center();
