@@ -58,6 +58,7 @@ const std::vector<CliVerb> &cli_verben()
         cli_verben_losen(v);
         cli_verben_kaempfe(v);
         cli_verben_streichung(v);
+        cli_verben_uebersicht(v);
         cli_verben_drucken(v);
         cli_verben_anzeige(v);
         cli_verben_austausch(v);

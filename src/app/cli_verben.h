@@ -41,6 +41,7 @@ void cli_verben_listen(std::vector<CliVerb> &v);
 void cli_verben_losen(std::vector<CliVerb> &v);
 void cli_verben_kaempfe(std::vector<CliVerb> &v);
 void cli_verben_streichung(std::vector<CliVerb> &v);
+void cli_verben_uebersicht(std::vector<CliVerb> &v);
 void cli_verben_drucken(std::vector<CliVerb> &v);
 void cli_verben_anzeige(std::vector<CliVerb> &v);
 void cli_verben_austausch(std::vector<CliVerb> &v);

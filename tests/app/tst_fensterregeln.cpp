@@ -1,6 +1,8 @@
 // The rules every window follows, on the screens organisers bring: a
 // 1366x768 laptop and a 1920x1080 monitor (the suite runs once per screen).
+#include "competition/gui/frmkaempfe.h"
 #include "competition/gui/frmlosen.h"
+#include "competition/gui/frmstatus.h"
 #include "competition/gui/frmstreichung.h"
 #include "competition/gui/frmtabelle.h"
 #include "competition/gui/frmwklisten.h"
@@ -124,6 +126,8 @@ private Q_SLOTS:
         QTest::newRow("frmTabAuswahl") << neu([] { return new TfrmTabAuswahl; });
         QTest::newRow("frmTabEdit") << neu([] { return new TfrmTabEdit(QStringLiteral("Matten")); });
         QTest::newRow("frmMatchcodeAK") << neu([] { return new TfrmMatchcodeAK; });
+        QTest::newRow("frmKaempfe") << neu([] { return new TfrmKaempfe; });
+        QTest::newRow("frmStatus") << neu([] { return new TfrmStatus; });
     }
 
     void fensterPassenAufDenBildschirm()

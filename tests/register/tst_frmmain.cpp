@@ -478,13 +478,13 @@ private Q_SLOTS:
             {"mnuTabellen", true, {}},
             {"mnuWettkampfBearbeiten", true, {}},
             {"mnuDruckerWaehlen", true, {}},
-            {"mnuUebersicht", false, QKeySequence(Qt::Key_F5)},
+            {"mnuUebersicht", true, QKeySequence(Qt::Key_F5)},
             {"mnuWiegen", true, QKeySequence(Qt::Key_F8)},
             {"mnuWettkampflisten", true, QKeySequence(Qt::Key_F6)},
             {"mnuStartkarte", false, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
             {"mnuBarcodeLabel", false, {}},
             {"mnuSonderzeichen", false, {}},
-            {"mnuListenfuehrung", false, {}},
+            {"mnuListenfuehrung", true, {}},
             {"mnuStreichung", true, {}},
             {"mnuImportDEM", false, {}},
         };
@@ -493,6 +493,8 @@ private Q_SLOTS:
             QVERIFY2(a->isEnabled() == e.aktiv, e.name);
             QCOMPARE(a->shortcut(), e.taste);
         }
+        // The participant's bouts (list keeping) are there too.
+        QVERIFY(kind<QPushButton>("btnKaempfe")->isEnabled());
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

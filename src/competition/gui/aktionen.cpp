@@ -1,6 +1,9 @@
 #include "competition/gui/aktionen.h"
 
+#include "competition/gui/frmkaempfe.h"
+#include "competition/gui/frmkaempfe_starter.h"
 #include "competition/gui/frmlosen.h"
+#include "competition/gui/frmstatus.h"
 #include "competition/gui/frmstreichung.h"
 #include "competition/gui/frmtabelle.h"
 #include "competition/gui/frmwklisten.h"
@@ -52,6 +55,26 @@ void competition_aktionen_anmelden(Aktionsregister &r)
     });
     r.anmelden(QStringLiteral("mnuListePlatz3"), [](Aktionskontext &k) {
         drucke_listekaempfe_menue(k, QStringLiteral("PLATZ3"), QStringLiteral("Liste Kampf um Platz3"));
+    });
+    r.anmelden(QStringLiteral("mnuListenfuehrung"), [](Aktionskontext &k) {
+        // Places the results give reach the register by the change notifier.
+        TfrmKaempfe dlg(k.eltern());
+        dlg.exec();
+    });
+    r.anmelden(QStringLiteral("mnuUebersicht"), [](Aktionskontext &k) {
+        // A double click on a class shows its participants in the register.
+        TfrmStatus dlg(k.eltern(), k.registerstand().altersklasse, [&k](const QString &ak, const QString &gk) {
+            Registerstand s;
+            s.altersklasse = ak;
+            s.gewichtsklasse = gk;
+            k.suche_setzen(s);
+        });
+        dlg.exec();
+    });
+    r.anmelden(QStringLiteral("btnKaempfe"), [](Aktionskontext &k) {
+        TfrmKaempfe_starter dlg(k.registerstand().stnr, k.eltern());
+        if (dlg.gefunden())
+            dlg.exec();
     });
     r.anmelden(QStringLiteral("mnuStreichung"), [](Aktionskontext &k) {
         const int stnr = k.registerstand().stnr;

@@ -263,7 +263,12 @@ void TfrmMain::aufbauen()
     }
     m_btnKaempfe = knopf(m_grpEingabe, "btnKaempfe", QStringLiteral("Kämpfe"), false);
     m_btnKaempfe->setToolTip(QStringLiteral("Anzeige Kämpfe (bei Listenführung)"));
-    m_btnKaempfe->setEnabled(false); // the bout windows are not part of this program yet
+    // The bout windows register the participant view under the button's name.
+    if (Aktionsregister::instanz().vorhanden(QStringLiteral("btnKaempfe")))
+        connect(m_btnKaempfe, &QPushButton::clicked, this,
+                [this] { Aktionsregister::instanz().ausloesen(QStringLiteral("btnKaempfe"), *this); });
+    else
+        m_btnKaempfe->setEnabled(false);
 
     g->addWidget(beschriftung(m_grpEingabe, QStringLiteral("Altersklasse"), m_edtAKID), 0, 0);
     g->addWidget(m_edtAKID, 0, 1, 1, 2);
