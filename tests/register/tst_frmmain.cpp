@@ -190,7 +190,9 @@ private Q_SLOTS:
     void fehlenderJahrgangSchaltetDasFeldEin()
     {
         QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-        QTest::mouseClick(kind<QCheckBox>("chkJG"), Qt::LeftButton);
+        QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("update wettkampf set WKFLDJ = 0 where WKWKNR = 1")));
+        m_w->wettkampf_uebernehmen();
+        QVERIFY(!kind<QCheckBox>("chkJG")->isChecked());
         QVERIFY(!edt("edtJG")->isEnabled());
         QTest::mouseClick(btn("btnNeu"), Qt::LeftButton);
         tippen("edtAKID", QStringLiteral("U18"));
