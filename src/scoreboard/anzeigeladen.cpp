@@ -153,8 +153,14 @@ std::optional<KampfDaten> AnzeigeLaden::kampf_laden(const QString &ak_text, cons
     QString ak = ak_text;
     QString gewk = gewk_text;
     QString lpos = QString::number(qMax(0, nummer));
-    if (pruefen_eingabe(ak, gewk, lpos, false) != Feld::keins)
+    if (pruefen_eingabe(ak, gewk, lpos, false) != Feld::keins) {
+        // Not a fight that failed the checks: the database is gone.
+        if (!m_verbindung_gemeldet && !verbindung_da()) {
+            m_verbindung_gemeldet = true;
+            zeige_meldung(19909);
+        }
         return std::nullopt;
+    }
     Tdm &db = dm();
 
     QString filter;
@@ -414,11 +420,13 @@ bool AnzeigeLaden::anzeige_in_liste(const KampfErgebnis &e)
     }
     const Abgleich a = m_journal.abgleichen();
     gespeichert = a.gespeicherte.contains(j.id);
-    if (!gespeichert && a.keine_verbindung)
+    if (!gespeichert && a.keine_verbindung) {
+        m_verbindung_gemeldet = true;
         zeige_text(QStringLiteral("Keine Verbindung zur Datenbank: das Ergebnis von Kampf ") + QString::number(j.lpos)
                        + QStringLiteral(" ist auf diesem Rechner gesichert und wird gespeichert, sobald die "
                                         "Verbindung wieder besteht."),
                    QStringLiteral("W"));
+    }
     konflikte_melden(a);
     journal_geaendert();
     return gespeichert;
@@ -533,6 +541,7 @@ void AnzeigeLaden::reconnect()
 {
     // A board left running for hours starts each fight on a fresh
     // connection, and what waits in the journal goes first.
+    m_verbindung_gemeldet = false;
     if (db_reconn() && nicht_gespeichert() > 0) {
         const Abgleich a = m_journal.abgleichen();
         konflikte_melden(a);

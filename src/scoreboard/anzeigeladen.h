@@ -119,6 +119,7 @@ private:
     bool m_protokoll_an = true; // [control] log, fixed when created
     Ergebnisjournal m_journal;
     bool m_journal_gemeldet = false;
+    bool m_verbindung_gemeldet = false; // told once per change of fight
 
     // The fight on the board and its protocol rows so far; offen once a row
     // could not be written, from then on they wait in the journal.

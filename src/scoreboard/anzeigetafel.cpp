@@ -982,6 +982,10 @@ void Anzeigetafel::neuer_kampf(bool laden, bool automatisch)
         geladen_uebernehmen(k);
         return;
     }
+    // A cancelled selection leaves the fight on the board as it was, unless
+    // its result has just been written.
+    if (!automatisch && !geschrieben)
+        return;
     if (automatisch)
         zeige_meldung(306);
     m_kampf.name_b = m_param.name_blau;

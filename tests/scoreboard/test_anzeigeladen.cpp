@@ -3,8 +3,9 @@
 // a cut connection, a refused result, a lost reply and a crash mid-line.
 #include "support/dbtest.h"
 
+#include "anzeige_testdaten.h"
+
 #include "competition/kampf.h"
-#include "competition/listengenerierung.h"
 #include "core/datenbank.h"
 #include "core/konfig.h"
 #include "scoreboard/anzeigeladen.h"
@@ -44,22 +45,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ini(QString());
-        ASSERT_TRUE(sql(QStringLiteral("insert into klassen (AKWKNR, AKAKID, AKKATI, AKGSTI, AKWAZA, AKYUKO, AK2WAZ, "
-                                       "AKMSHD, AKRSTR, AKHGTM, AKHTG2) values (?, ?, 240, 180, 0, 0, 0, 4, 'X', 20, "
-                                       "20)"),
-                        {wk, ak}));
-        ASSERT_TRUE(sql(QStringLiteral("insert into gew_klassen (GKWKNR, GKAKID, GKGEWK, GKSORT) values (?, ?, ?, 1)"),
-                        {wk, ak, gk}));
-        ASSERT_TRUE(sql(QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME, VEVERB) values (1, 1, "
-                                       "'JC Ettlingen', 'BAD'), (1, 2, 'TSV Hof', 'BAY')")));
-        for (int stnr = 1; stnr <= 6; ++stnr)
-            ASSERT_TRUE(
-                sql(QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, "
-                                   "STLOS, STSETZ, STSORT, STPLTZ, STSTAT) values (?, ?, ?, ?, ?, ?, ?, 0, 0, "
-                                   "'', 0)"),
-                    {wk, stnr, ak, gk, QStringLiteral("Name%1").arg(stnr), QStringLiteral("Vorname"), stnr % 2 + 1}));
-        QString typ = QStringLiteral("JGJ06");
-        ASSERT_TRUE(schreiben_liste(wk, ak, gk, typ, false));
+        ASSERT_TRUE(obi::test::anzeige_testdaten(datenmodul()));
     }
 
     // obitrack.ini of the board: mat M1 and what a test adds.
