@@ -557,7 +557,8 @@ void TfrmAnzeigeSTRG::seite_layout(SeitenFelder &f, int breite, int hoehe)
     f.verein->setGeometry(5 * u, verein_y, 7 * u, edit_h);
     f.hanso->setGeometry(15 * u, verein_y, u, edit_h);
     f.kreuz->setGeometry(15 * u, name_y, u, edit_h);
-    f.kreuze->setGeometry(16 * u + 5, name_y, u, edit_h);
+    // 5 px right of the hansoku button, but never cut off by the area's edge.
+    f.kreuze->setGeometry(qMin(16 * u + 5, breite - u - 1), name_y, u, edit_h);
     f.sieger->setGeometry(u, name_y, 3 * u, verein_y + edit_h - name_y);
     f.sieger->raise();
 }
