@@ -119,7 +119,13 @@ void TfrmJournalKonflikt::zeigen()
     }
     const KampfStand &s = **stand;
     m_wkliste->setText(s.beschreibung());
-    m_uebernehmen->setEnabled(Ergebnisjournal::uebernehmbar(e, s));
+    const bool uebernehmbar = Ergebnisjournal::uebernehmbar(e, s);
+    m_uebernehmen->setEnabled(uebernehmbar);
+    // Tell the operator the way to the board's version instead of a grey button alone.
+    if (!uebernehmbar && e.art == JournalEintrag::Art::Ergebnis)
+        m_hinweis->setText(e.hinweis
+                           + QStringLiteral(". Das Ergebnis der Anzeigetafel kann erst gespeichert werden, wenn der "
+                                            "Kampf am Wettkampftisch aufgehoben ist."));
 }
 
 void TfrmJournalKonflikt::verwerfen()
