@@ -367,7 +367,16 @@ bool AnzeigeLaden::anzeige_in_liste(const KampfErgebnis &e)
         auto q = dm().abfrage(QStringLiteral("select WLBLAU, WLWEIS from wk_liste where WLWKNR = ? and WLAKID = ? and "
                                              "WLGEWK = ? and WLLPOS = ?"),
                               {m_wk, e.ak, e.gewk, e.lpos});
-        if (!q || !q->next())
+        if (!q) {
+            // Without its fighters it cannot wait in the journal either.
+            zeige_text(QStringLiteral("Keine Verbindung zur Datenbank: das Ergebnis von Kampf ")
+                           + QString::number(e.lpos) + QStringLiteral(" ist nicht gespeichert, bitte notieren: Sieger ")
+                           + (e.sieger == Seite::B ? e.name_b : e.name_w) + QStringLiteral(", Wertung ") + e.wertung
+                           + QStringLiteral(", Zeit ") + e.zeit,
+                       QStringLiteral("F"));
+            return false;
+        }
+        if (!q->next())
             return false;
         blau = q->value(0).toInt();
         weis = q->value(1).toInt();

@@ -496,6 +496,12 @@ TEST_P(Anzeige, OhneVerbindungWartetDasErgebnisUndWirdEinmalGespeichert)
     const auto k = laden.kampf_laden(ak, gk, 0);
     ASSERT_TRUE(k);
     verbindung_kappen();
+    // A bout typed on the board without its fighters cannot wait: the operator is told to note it.
+    KampfErgebnis ohne = ergebnis(*k, Seite::B, QStringLiteral("07"), QStringLiteral("4:00"));
+    ohne.stnr_b = ohne.stnr_w = -1;
+    EXPECT_FALSE(laden.anzeige_in_liste(ohne));
+    erwarteText(QStringLiteral("bitte notieren: Sieger ") + k->name_b);
+    EXPECT_EQ(laden.nicht_gespeichert(), 0);
     EXPECT_FALSE(laden.anzeige_in_liste(ergebnis(*k, Seite::B, QStringLiteral("07"), QStringLiteral("4:00"))));
     erwarteText(QStringLiteral("Keine Verbindung zur Datenbank"));
     EXPECT_EQ(laden.nicht_gespeichert(), 1);
