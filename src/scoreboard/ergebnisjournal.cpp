@@ -11,11 +11,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
@@ -330,7 +333,19 @@ bool protokoll_ersetzen(int wk, const QString &ak, const QString &gewk, int lpos
 
 QString Ergebnisjournal::standard_pfad()
 {
-    return QDir(ini_ordner()).filePath(QStringLiteral("obitrack-journal.txt"));
+    const QString name = QStringLiteral("obitrack-journal.txt");
+    const QDir ini(ini_ordner());
+    if (QFileInfo::exists(ini.filePath(name)))
+        return ini.filePath(name);
+    // An INI beside a program installed where users may not write (the
+    // program folder on Windows): the journal goes to the user's data folder.
+    QTemporaryFile probe(ini.filePath(QStringLiteral("obitrack-journal-XXXXXX.tmp")));
+    if (probe.open())
+        return ini.filePath(name);
+    const QString daten
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/obitrack");
+    QDir().mkpath(daten);
+    return QDir(daten).filePath(name);
 }
 
 Ergebnisjournal::Ergebnisjournal(QString pfad)

@@ -95,7 +95,8 @@ struct Abgleich {
 class Ergebnisjournal
 {
 public:
-    // obitrack-journal.txt in the folder of obitrack.ini.
+    // obitrack-journal.txt in the folder of obitrack.ini; in the user's data
+    // folder (…/obitrack) when that folder cannot be written.
     static QString standard_pfad();
 
     explicit Ergebnisjournal(QString pfad = standard_pfad());

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -753,6 +754,23 @@ TEST_P(Anzeige, ZweiTafelnAufEinerListeGleichzeitig)
 }
 
 // ---- The journal file ------------------------------------------------------------------------
+
+TEST(Ergebnisjournal, OhneSchreibrechtBeiDerIniImDatenordner)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    setze_ini_pfad(dir.filePath(QStringLiteral("obitrack.ini")));
+    EXPECT_EQ(Ergebnisjournal::standard_pfad(), dir.filePath(QStringLiteral("obitrack-journal.txt")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()); // the probe leaves nothing behind
+    // A folder nobody may write to, not even root.
+    setze_ini_pfad(QStringLiteral("/proc/obitrack-gibt-es-nicht/obitrack.ini"));
+    const QString pfad = Ergebnisjournal::standard_pfad();
+    EXPECT_TRUE(pfad.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
+        << pfad.toStdString();
+    EXPECT_TRUE(pfad.endsWith(QStringLiteral("/obitrack/obitrack-journal.txt")));
+    setze_ini_pfad(QString());
+    QStandardPaths::setTestModeEnabled(false);
+}
 
 TEST(Ergebnisjournal, AbgeschnitteneZeileWirdUebersprungen)
 {
