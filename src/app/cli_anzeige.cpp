@@ -1,9 +1,15 @@
 // Verbs of the scoreboard: a fight replayed through the board's rules with a
-// clock stepped by the input.
+// clock stepped by the input, the fight a mat's board would load, and the
+// results that wait in this computer's journal.
 #include "cli_verben.h"
 
 #include "cli_optionen.h"
+#include "core/basis.h"
+#include "core/datenbank.h"
+#include "core/meldungen.h"
+#include "scoreboard/anzeigeladen.h"
 #include "scoreboard/anzeigetafel.h"
+#include "scoreboard/ergebnisjournal.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -177,6 +183,112 @@ int replay(CliKontext &ctx, const QStringList &args)
     return 0;
 }
 
+const QString aufruf_load = QStringLiteral("scoreboard load --tournament NUMMER --mat MATTE [--bout KAMPF]");
+
+int laden(CliKontext &ctx, const QStringList &args)
+{
+    CliOptionen o;
+    const auto wk = cli_wettkampf_optionen(ctx, args, aufruf_load, {QStringLiteral("mat"), QStringLiteral("bout")}, o);
+    if (!wk)
+        return 2;
+    const QString matte = trim_rechts(o.wert(QStringLiteral("mat")));
+    if (matte.isEmpty())
+        return cli_aufruf_zeigen(ctx, aufruf_load);
+    int nummer = 0;
+    if (o.hat(QStringLiteral("bout"))) {
+        const auto n = cli_positive_zahl(ctx, o.wert(QStringLiteral("bout")), "Kampfnummer", 999);
+        if (!n)
+            return 2;
+        nummer = *n;
+    }
+    Tdm dm;
+    DatenmodulWechsel wechsel(&dm);
+    if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, *wk))
+        return 1;
+
+    // The classes as the board of this configuration on that mat takes them.
+    AnzeigeParameter p = param_aus_ini(false);
+    p.matte = matte;
+    AnzeigeLaden lader(*wk);
+    lader.setze_parameter(p);
+    QString ak = p.ak;
+    QString gewk = p.gewk;
+    if (trim_rechts(gewk).isEmpty()) {
+        const auto klasse = lader.lesen_zuordnung_matte_gewk(matte);
+        if (!klasse) {
+            ctx.err << "Matte " << matte << " ist im Wettkampf " << *wk << " keiner Gewichtsklasse zugeordnet\n";
+            ctx.err.flush();
+            return 1;
+        }
+        ak = klasse->first;
+        gewk = klasse->second;
+    }
+    const auto k = lader.kampf_laden(ak, gewk, nummer);
+    if (!k)
+        return 1;
+    Regeln r = p.regeln;
+    int kampfzeit = k->kampfzeit;
+    lader.regeln_anwenden(k->ak, r, kampfzeit);
+    ctx.out << "kampf=" << k->lpos << '\n';
+    ctx.out << "altersklasse=" << k->ak << '\n';
+    ctx.out << "gewichtsklasse=" << k->gewk << '\n';
+    ctx.out << "text=" << k->text << '\n';
+    ctx.out << "blau=" << k->name_b << '\n';
+    ctx.out << "verein_blau=" << k->verein_b << '\n';
+    ctx.out << "weiss=" << k->name_w << '\n';
+    ctx.out << "verein_weiss=" << k->verein_w << '\n';
+    ctx.out << "kampfzeit=" << zeit_als_text(kampfzeit) << '\n';
+    ctx.out.flush();
+    return 0;
+}
+
+void journal_zeile(CliKontext &ctx, const JournalEintrag &e)
+{
+    const bool ergebnis = e.art == JournalEintrag::Art::Ergebnis;
+    ctx.out << e.id << ';' << (ergebnis ? "ergebnis" : "protokoll") << ';' << status_text(e.status) << ';'
+            << e.erfasst.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) << ';' << e.matte << ';' << e.wk << ';' << e.ak
+            << ';' << e.gewk << ';' << e.lpos << ';';
+    if (ergebnis)
+        ctx.out << (e.sieger_blau ? "blau" : "weiss") << ';' << (e.sieger_blau ? e.name_blau : e.name_weiss) << ';'
+                << e.wertung << ';' << e.zeit;
+    else
+        ctx.out << "-;;" << e.protokoll.size() << " Zeilen;";
+    ctx.out << ';' << e.hinweis << '\n';
+}
+
+int journal(CliKontext &ctx, const QStringList &args)
+{
+    const QString aufruf = QStringLiteral("scoreboard journal [--flush]");
+    CliOptionen o;
+    if (!cli_optionen_lesen(ctx, args, aufruf, {.schalter = {QStringLiteral("flush")}}, o))
+        return 2;
+    Ergebnisjournal j;
+    if (!o.hat(QStringLiteral("flush"))) {
+        for (const JournalEintrag &e : j.offene())
+            journal_zeile(ctx, e);
+        ctx.out.flush();
+        return 0;
+    }
+    Tdm dm;
+    DatenmodulWechsel wechsel(&dm);
+    const bool verbunden = cli_db_oeffnen(dm);
+    int gespeichert = 0;
+    if (verbunden) {
+        const Abgleich a = j.abgleichen();
+        gespeichert = a.gespeichert;
+        if (a.datei_fehler)
+            ctx.err << "Journal nicht beschreibbar: " << j.fehler() << '\n';
+    }
+    const QVector<JournalEintrag> offen = j.offene();
+    ctx.out << "gespeichert=" << gespeichert << '\n';
+    ctx.out << "offen=" << offen.size() << '\n';
+    for (const JournalEintrag &e : offen)
+        journal_zeile(ctx, e);
+    ctx.out.flush();
+    ctx.err.flush();
+    return offen.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 void cli_verben_anzeige(std::vector<CliVerb> &v)
@@ -186,6 +298,12 @@ void cli_verben_anzeige(std::vector<CliVerb> &v)
                  QStringLiteral("Kampf durch die Regeln der Anzeigetafel spielen: je Zeile eine Taste oder +SEKUNDEN, "
                                 "gibt den Stand als schluessel=wert aus"),
                  replay});
+    v.push_back({QStringLiteral("scoreboard load"), QStringLiteral("--tournament NUMMER --mat MATTE [--bout KAMPF]"),
+                 QStringLiteral("den Kampf ausgeben, den die Anzeigetafel der Matte laden würde"), laden});
+    v.push_back({QStringLiteral("scoreboard journal"), QStringLiteral("[--flush]"),
+                 QStringLiteral("nicht gespeicherte Ergebnisse dieses Rechners auflisten, mit --flush in die "
+                                "Wettkampfliste schreiben"),
+                 journal});
 }
 
 } // namespace obi

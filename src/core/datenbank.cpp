@@ -273,7 +273,12 @@ bool Tdm::verbinden(const DbEinstellungen &e, QString *fehler)
             // peer/trust rules; no password is ever built into the program.
             if (!e.passwort.trimmed().isEmpty())
                 db.setPassword(e.passwort);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=obitrack"));
+            // A pulled network cable must not freeze a scoreboard for the
+            // minutes TCP would wait: unanswered data or a silent peer fail
+            // the statement within seconds, and the result waits locally.
+            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=obitrack;keepalives=1;"
+                                                "keepalives_idle=10;keepalives_interval=3;keepalives_count=3;"
+                                                "tcp_user_timeout=10000"));
         } else {
             const QString pfad = e.sqlitePfad();
             if (pfad != QStringLiteral(":memory:"))

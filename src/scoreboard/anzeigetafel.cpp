@@ -925,6 +925,11 @@ KampfErgebnis Anzeigetafel::ergebnis() const
     e.ak = m_kampf.ak;
     e.gewk = m_kampf.gewk;
     e.lpos = m_kampf.lpos;
+    e.stnr_b = m_kampf.stnr_b;
+    e.stnr_w = m_kampf.stnr_w;
+    e.name_b = m_kampf.name_b;
+    e.name_w = m_kampf.name_w;
+    e.kampf_id = m_kampf.id;
     QString code = QStringLiteral("01");
     if (yuko_text(Seite::B) != yuko_text(Seite::W))
         code = QStringLiteral("05");
@@ -971,17 +976,16 @@ void Anzeigetafel::neuer_kampf(bool laden, bool automatisch)
         return;
     KampfDaten k;
     const bool geladen = quelle && quelle->kampf_laden(m_kampf.ak, m_kampf.gewk, automatisch, k);
+    if (automatisch)
+        m_geladen = geladen;
     if (geladen) {
-        m_regeln = m_param.regeln;
-        int zeit = k.kampfzeit;
-        quelle->protokoll_loeschen(k.ak, k.gewk, k.lpos);
-        quelle->regeln_anwenden(k.ak, m_regeln, zeit);
-        k.kampfzeit = zeit;
-        kampf_setzen(k);
-        if (m_param.titel_auto)
-            taste(Taste::Titel);
+        geladen_uebernehmen(k);
         return;
     }
+    // A cancelled selection leaves the fight on the board as it was, unless
+    // its result has just been written.
+    if (!automatisch && !geschrieben)
+        return;
     if (automatisch)
         zeige_meldung(306);
     m_kampf.name_b = m_param.name_blau;
@@ -989,8 +993,62 @@ void Anzeigetafel::neuer_kampf(bool laden, bool automatisch)
     m_kampf.name_w = m_param.name_weiss;
     m_kampf.verein_w = m_param.verein_weiss;
     m_kampf.lpos = 0;
+    m_kampf.stnr_b = m_kampf.stnr_w = -1;
+    m_kampf.id.clear();
     m_kampfzeit = 0;
     reset_kampf(0);
+}
+
+void Anzeigetafel::geladen_uebernehmen(KampfDaten k)
+{
+    m_regeln = m_param.regeln;
+    int zeit = k.kampfzeit;
+    quelle->protokoll_loeschen(k.ak, k.gewk, k.lpos);
+    quelle->regeln_anwenden(k.ak, m_regeln, zeit);
+    k.kampfzeit = zeit;
+    kampf_setzen(k);
+    if (m_param.titel_auto)
+        taste(Taste::Titel);
+}
+
+bool Anzeigetafel::kampf_laden(int nummer)
+{
+    if (!quelle)
+        return false;
+    KampfDaten k;
+    const bool geladen = nummer > 0 ? quelle->kampf_laden_nummer(m_kampf.ak, m_kampf.gewk, nummer, k)
+                                    : quelle->kampf_laden(m_kampf.ak, m_kampf.gewk, true, k);
+    if (geladen)
+        geladen_uebernehmen(k);
+    geaendert();
+    return geladen;
+}
+
+void Anzeigetafel::klasse_setzen(const QString &ak, const QString &gewk)
+{
+    m_kampf.ak = ak;
+    m_kampf.gewk = gewk;
+    geaendert();
+}
+
+// Simple team mode: no result is written; a decided or timed-out fight is
+// fought again with the last loaded fight's data.
+void Anzeigetafel::neuer_kampf_teams_simple()
+{
+    if (quelle)
+        quelle->reconnect();
+    if (m_sieger == Seite::Keine && m_restzeit > 0)
+        return;
+    int zeit = m_kampfzeit;
+    if (quelle && !trim_rechts(m_kampf.ak).isEmpty()) {
+        m_regeln = m_param.regeln;
+        quelle->regeln_anwenden(m_kampf.ak, m_regeln, zeit);
+    }
+    KampfDaten k = m_kampf;
+    k.kampfzeit = zeit;
+    kampf_setzen(k);
+    if (m_param.titel_auto)
+        taste(Taste::Titel);
 }
 
 // ---- Event log --------------------------------------------------------------
@@ -1174,7 +1232,10 @@ void Anzeigetafel::taste(Taste t)
             neuer_kampf(false, true);
         break;
     case Taste::KampfWaehlen:
-        neuer_kampf(true, false);
+        if (m_param.teams_simple)
+            neuer_kampf_teams_simple();
+        else
+            neuer_kampf(true, false);
         break;
     case Taste::Signal:
         signal();
@@ -1287,11 +1348,13 @@ void Anzeigetafel::protokoll(const ProtokollEintrag &p)
 {
     if (bei_protokoll)
         bei_protokoll(p);
-    if (quelle && m_param.protokoll) {
+    // Rows belong to a bout: none while no fight is loaded.
+    if (quelle && m_param.protokoll && m_kampf.lpos > 0) {
         KampfErgebnis k;
         k.ak = m_kampf.ak;
         k.gewk = m_kampf.gewk;
         k.lpos = m_kampf.lpos;
+        k.kampf_id = m_kampf.id;
         quelle->protokoll_schreiben(k, p);
     }
 }

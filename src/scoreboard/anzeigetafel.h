@@ -145,6 +145,11 @@ struct KampfErgebnis {
     Entscheidungsart art = Entscheidungsart::Wertung;
     QString ak, gewk;
     int lpos = 0;
+    // The fight as it was loaded: its fighters (start numbers, -1 when the
+    // board was not given them), their names and the loader's fight id.
+    int stnr_b = -1, stnr_w = -1;
+    QString name_b, name_w;
+    QString kampf_id;
 };
 
 // A fight as the loader hands it over.
@@ -153,6 +158,8 @@ struct KampfDaten {
     int lpos = 0;
     QString name_b, verein_b, name_w, verein_w;
     int kampfzeit = 0;
+    int stnr_b = -1, stnr_w = -1; // WLBLAU and WLWEIS when it was loaded
+    QString id; // one fought fight, set by the loader
 };
 
 // One entry of the fight's event log: a user action with the counts it changed.
@@ -179,10 +186,13 @@ class Kampfquelle
 {
 public:
     virtual ~Kampfquelle() = default;
+    // Before every change of fight.
     virtual void reconnect() { }
     // Loads the next fight of ak/gewk (automatisch) or the one chosen in the
     // selection dialog; false when none was loaded.
     virtual bool kampf_laden(const QString &ak, const QString &gewk, bool automatisch, KampfDaten &k) = 0;
+    // Loads bout nummer of ak/gewk, which must be pending.
+    virtual bool kampf_laden_nummer(const QString &ak, const QString &gewk, int nummer, KampfDaten &k) = 0;
     // Rule values and fight time of the loaded fight's age class.
     virtual void regeln_anwenden(const QString &ak, Regeln &r, int &kampfzeit) = 0;
     virtual void ergebnis_schreiben(const KampfErgebnis &e) = 0;
@@ -210,6 +220,14 @@ public:
     // Takes a loaded fight and resets the board to its fight time. A running
     // clock keeps running.
     void kampf_setzen(const KampfDaten &k);
+    // Loads a fight through the loader as the next fight would be (protocol
+    // deleted, the age class's rules and fight time); nummer 0 the next one
+    // of the board's class. False when none was loaded.
+    bool kampf_laden(int nummer);
+    // Age and weight class of the fights to load (Start_Anzeigetafel).
+    void klasse_setzen(const QString &ak, const QString &gewk);
+    // Whether the last automatic load found a fight (the control panel's grid).
+    bool letzte_ladung_erfolgreich() const { return m_geladen; }
     void reset_kampf(int sekunden);
 
     // The key handler.
@@ -300,6 +318,8 @@ private:
     void setzen_verletzungskreuz(Seite s, int schritt);
     void punkte_grenze();
     void neuer_kampf(bool laden, bool automatisch);
+    void neuer_kampf_teams_simple();
+    void geladen_uebernehmen(KampfDaten k);
     void signal();
     void fenster(Fensteraktion a);
     void geaendert();
@@ -332,6 +352,7 @@ private:
     qint64 m_hg_rest_ms = 0;
     Seite m_sieger = Seite::Keine;
     Entscheidungsart m_art = Entscheidungsart::Wertung;
+    bool m_geladen = false;
 
     std::array<int, 2> m_ippon {}, m_waza {}, m_yuko {}, m_shido {}, m_punkte {}, m_kreuze {}, m_arzt {};
     std::array<bool, 2> m_hansoku {}; // points mode: shido shown "H" after hansoku-make

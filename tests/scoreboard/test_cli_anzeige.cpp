@@ -1,7 +1,10 @@
 // The replay verb: fights from tests/data/anzeige against their expected board.
 #include "support/clitest.h"
 
+#include "anzeige_testdaten.h"
+
 #include "core/konfig.h"
+#include "scoreboard/ergebnisjournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,3 +96,152 @@ TEST_F(ReplayTest, FalscheAufrufe)
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.err.contains(QStringLiteral("fehlt.txt")));
 }
+
+namespace {
+
+// The verbs on a database: the fight a mat's board would load and the
+// results waiting in the journal next to the INI.
+class CliTafel : public obi::test::CliTest
+{
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(obi::test::anzeige_testdaten(datenmodul()));
+    }
+
+    CliLauf laden(const QString &matte, const QStringList &mehr = {})
+    {
+        return cli(QStringList {QStringLiteral("scoreboard"), QStringLiteral("load"), QStringLiteral("--tournament"),
+                                QStringLiteral("1"), QStringLiteral("--mat"), matte}
+                   + mehr);
+    }
+    CliLauf journal(bool flush)
+    {
+        QStringList args {QStringLiteral("scoreboard"), QStringLiteral("journal")};
+        if (flush)
+            args << QStringLiteral("--flush");
+        return cli(args);
+    }
+
+    // A result of bout pos waiting in this computer's journal (side B wins).
+    JournalEintrag warten(int pos, const QString &wertung)
+    {
+        auto q = datenmodul().abfrage(QStringLiteral("select WLBLAU, WLWEIS from wk_liste where WLLPOS = ?"), {pos});
+        EXPECT_TRUE(q && q->next());
+        JournalEintrag e;
+        e.id = QStringLiteral("id-%1").arg(pos);
+        e.erfasst = QDateTime(QDate(2025, 5, 17), QTime(10, 30));
+        e.matte = QStringLiteral("M1");
+        e.wk = 1;
+        e.ak = QStringLiteral("U18m");
+        e.gewk = QStringLiteral("-60");
+        e.lpos = pos;
+        e.blau = q->value(0).toInt();
+        e.weis = q->value(1).toInt();
+        e.name_blau = QStringLiteral("Name%1, Vorname").arg(e.blau);
+        e.name_weiss = QStringLiteral("Name%1, Vorname").arg(e.weis);
+        e.wertung = wertung;
+        e.zeit = QStringLiteral("4:00");
+        e.bemerkung = QStringLiteral(" ");
+        EXPECT_TRUE(Ergebnisjournal().eintragen(e));
+        return e;
+    }
+};
+
+OBITRACK_AUF_BEIDEN_DATENBANKEN(CliTafel);
+
+TEST_P(CliTafel, LoadNachZuordnungUndFilterDerMatte)
+{
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("insert into matten_belegung (MBWKNR, MBMATT, MBAKID, MBGEWK, MBKMPF, MBAKTV) values (1, 'M1', "
+                       "'U18m', '-60', '12', 1)")));
+    const CliLauf l = laden(QStringLiteral("M1"));
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    auto q = datenmodul().abfrage(QStringLiteral("select WLBLAU, WLWEIS from wk_liste where WLLPOS = 12"));
+    ASSERT_TRUE(q && q->next());
+    const int blau = q->value(0).toInt(), weis = q->value(1).toInt();
+    auto verein = [](int stnr) {
+        return stnr % 2 ? QStringLiteral("TSV Hof/BAY") : QStringLiteral("JC Ettlingen/BAD");
+    };
+    EXPECT_EQ(l.out,
+              QStringLiteral("kampf=12\naltersklasse=U18m\ngewichtsklasse=-60\ntext=%1\nblau=Name%2, Vorname\n"
+                             "verein_blau=%3\nweiss=Name%4, Vorname\nverein_weiss=%5\nkampfzeit=4:00\n")
+                  .arg(datenmodul()
+                           .einzelwert(QStringLiteral("select LDTEXT from listdef where LDLTYP = 'JGJ06' and "
+                                                      "LDLPOS = 12"))
+                           .toString())
+                  .arg(blau)
+                  .arg(verein(blau))
+                  .arg(weis)
+                  .arg(verein(weis)));
+
+    // A typed bout ignores the filter; one already decided is refused.
+    EXPECT_TRUE(laden(QStringLiteral("M1"), {QStringLiteral("--bout"), QStringLiteral("3")})
+                    .out.startsWith(QStringLiteral("kampf=3\n")));
+    ASSERT_EQ(cli({QStringLiteral("result"), QStringLiteral("--tournament"), QStringLiteral("1"),
+                   QStringLiteral("--age-class"), QStringLiteral("U18m"), QStringLiteral("--weight-class"),
+                   QStringLiteral("-60"), QStringLiteral("--bout"), QStringLiteral("12"), QStringLiteral("--winner"),
+                   QStringLiteral("blau"), QStringLiteral("--score"), QStringLiteral("10"), QStringLiteral("--time"),
+                   QStringLiteral("1:00")})
+                  .rc,
+              0);
+    const CliLauf fertig = laden(QStringLiteral("M1"));
+    EXPECT_EQ(fertig.rc, 1);
+    EXPECT_TRUE(fertig.err.contains(QStringLiteral("Kämpfe beendet (305)"))) << fertig.err.toStdString();
+    const CliLauf ungueltig = laden(QStringLiteral("M1"), {QStringLiteral("--bout"), QStringLiteral("12")});
+    EXPECT_EQ(ungueltig.rc, 1);
+    EXPECT_TRUE(ungueltig.err.contains(QStringLiteral("(31047)"))) << ungueltig.err.toStdString();
+
+    const CliLauf ohne = laden(QStringLiteral("M7"));
+    EXPECT_EQ(ohne.rc, 1);
+    EXPECT_TRUE(ohne.err.contains(QStringLiteral("Matte M7"))) << ohne.err.toStdString();
+    EXPECT_EQ(
+        cli({QStringLiteral("scoreboard"), QStringLiteral("load"), QStringLiteral("--tournament"), QStringLiteral("1")})
+            .rc,
+        2);
+}
+
+TEST_P(CliTafel, JournalListetUndSchreibtEinmal)
+{
+    EXPECT_EQ(journal(false).out, QString());
+    const JournalEintrag e = warten(4, QStringLiteral("07"));
+    // Another computer stored bout 5 meanwhile with another winner.
+    warten(5, QStringLiteral("10"));
+    ASSERT_EQ(cli({QStringLiteral("result"), QStringLiteral("--tournament"), QStringLiteral("1"),
+                   QStringLiteral("--age-class"), QStringLiteral("U18m"), QStringLiteral("--weight-class"),
+                   QStringLiteral("-60"), QStringLiteral("--bout"), QStringLiteral("5"), QStringLiteral("--winner"),
+                   QStringLiteral("weiss"), QStringLiteral("--score"), QStringLiteral("01"), QStringLiteral("--time"),
+                   QStringLiteral("4:00")})
+                  .rc,
+              0);
+
+    const CliLauf liste = journal(false);
+    EXPECT_EQ(liste.rc, 0);
+    EXPECT_EQ(liste.out.split(u'\n', Qt::SkipEmptyParts).size(), 2);
+    EXPECT_TRUE(liste.out.startsWith(QStringLiteral("id-4;ergebnis;nicht gespeichert;17.05.2025 10:30:00;M1;1;U18m;"
+                                                    "-60;4;blau;")
+                                     + e.name_blau + QStringLiteral(";07;4:00;\n")))
+        << liste.out.toStdString();
+
+    const CliLauf flush = journal(true);
+    EXPECT_EQ(flush.rc, 1);
+    EXPECT_TRUE(flush.out.startsWith(QStringLiteral("gespeichert=1\noffen=1\nid-5;ergebnis;Liste geändert;")))
+        << flush.out.toStdString();
+    auto q = datenmodul().abfrage(QStringLiteral("select WLSTNR, WLWRTG from wk_liste where WLLPOS = 4"));
+    ASSERT_TRUE(q && q->next());
+    EXPECT_EQ(q->value(0).toInt(), e.blau);
+    EXPECT_EQ(q->value(1).toString(), QStringLiteral("07"));
+
+    // Nothing is stored twice; the refused one waits for the board's operator.
+    const CliLauf nochmal = journal(true);
+    EXPECT_TRUE(nochmal.out.startsWith(QStringLiteral("gespeichert=0\noffen=1\n"))) << nochmal.out.toStdString();
+    ASSERT_TRUE(Ergebnisjournal().verwerfen(QStringLiteral("id-5")));
+    const CliLauf leer = journal(true);
+    EXPECT_EQ(leer.rc, 0);
+    EXPECT_EQ(leer.out, QStringLiteral("gespeichert=0\noffen=0\n"));
+}
+
+} // namespace

@@ -74,6 +74,10 @@ void FensterTest::imModalen(std::function<void(QWidget *)> aktion)
         QWidget *w = QApplication::activeModalWidget();
         QVERIFY2(w, "kein modales Fenster");
         aktion(w);
+        // A check that failed inside leaves its window open: close what is
+        // still modal so the test ends instead of waiting for its timeout.
+        for (int i = 0; i < 5 && QTest::currentTestFailed() && QApplication::activeModalWidget(); ++i)
+            QApplication::activeModalWidget()->close();
     });
 }
 

@@ -40,6 +40,14 @@ struct NeuerTeilnehmer {
     QString jahrgang;
 };
 
+// The bout a window hands to the handler it runs (the bout window's
+// "Anzeigetafel" button); empty from the menu.
+struct Kampfwahl {
+    QString altersklasse;
+    QString gewichtsklasse;
+    int position = 0; // WLLPOS, 0 = none
+};
+
 // The main window as a handler sees it.
 class Aktionskontext
 {
@@ -64,6 +72,8 @@ public:
     // Puts a weight read from the scale (empty after a failed reading) and,
     // when one was found, its weight class into the edit panel.
     virtual void gewicht_uebernehmen(const QString &, const QString &) { }
+    // The bout a window other than the main window hands over.
+    virtual Kampfwahl kampfwahl() const { return {}; }
 };
 
 using Aktion = std::function<void(Aktionskontext &)>;

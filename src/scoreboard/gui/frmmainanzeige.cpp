@@ -1,22 +1,31 @@
 #include "scoreboard/gui/frmmainanzeige.h"
 
+#include "core/basis.h"
 #include "core/gui/frminfo.h"
 #include "core/meldungen.h"
+#include "scoreboard/anzeigeladen.h"
 #include "scoreboard/anzeigetexte.h"
 #include "scoreboard/gui/anzeigeflaeche.h"
 #include "scoreboard/gui/frmanzeigeereignisse.h"
+#include "scoreboard/gui/frmanzeigeladen.h"
+#include "scoreboard/gui/frmanzeigestrg.h"
 #include "scoreboard/gui/frmanzeigetext.h"
+#include "scoreboard/gui/frmjournalkonflikt.h"
 #include "scoreboard/gui/frmoverlay.h"
 #include "scoreboard/gui/frmzuschauertafel.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <utility>
 
 namespace obi {
 
@@ -44,9 +53,10 @@ const Taktgeber &takt_waehlen(const Taktgeber *takt, std::unique_ptr<Taktgeber> 
 
 } // namespace
 
-TfrmMainAnzeige::TfrmMainAnzeige(QWidget *parent, const Taktgeber *takt)
+TfrmMainAnzeige::TfrmMainAnzeige(QWidget *parent, const Taktgeber *takt, AnzeigeLaden *laden)
     : QDialog(parent)
     , m_tafel(takt_waehlen(takt, m_eigener_takt))
+    , m_laden(laden)
 {
     setObjectName(QStringLiteral("TfrmMainAnzeige"));
     setWindowTitle(QStringLiteral("OBITRACK - Anzeigetafel"));
@@ -79,6 +89,34 @@ TfrmMainAnzeige::TfrmMainAnzeige(QWidget *parent, const Taktgeber *takt)
         param_aus_ini();
         return m_tafel.parameter();
     };
+    if (m_laden) {
+        m_tafel.quelle = m_laden;
+        m_laden->auswahl = [this](const QString &ak, const QString &gewk) {
+            TfrmAnzeigeLaden dlg(*m_laden, ak, gewk, this);
+            dlg.exec();
+            activateWindow();
+            setFocus();
+            return dlg.kampf();
+        };
+        // Decisions wait until the key that caused the write is handled.
+        m_laden->bei_konflikt = [this](const QVector<JournalEintrag> &) {
+            QTimer::singleShot(0, this, &TfrmMainAnzeige::konflikte_zeigen);
+        };
+        m_laden->bei_journal = [this] {
+            journal_anzeigen();
+        };
+    }
+
+    // "nicht gespeichert": results that wait on this computer for the database.
+    m_nicht_gespeichert = new QPushButton(this);
+    m_nicht_gespeichert->setObjectName(QStringLiteral("btnNichtGespeichert"));
+    m_nicht_gespeichert->setFocusPolicy(Qt::NoFocus);
+    m_nicht_gespeichert->setCursor(Qt::PointingHandCursor);
+    m_nicht_gespeichert->setStyleSheet(
+        QStringLiteral("QPushButton { background: #C00000; color: white; "
+                       "font-weight: bold; border: 2px solid white; padding: 4px 10px; }"));
+    m_nicht_gespeichert->hide();
+    connect(m_nicht_gespeichert, &QPushButton::clicked, this, &TfrmMainAnzeige::journal_abgleichen);
 
     param_aus_ini();
     m_tafel.defaults();
@@ -98,6 +136,10 @@ TfrmMainAnzeige::TfrmMainAnzeige(QWidget *parent, const Taktgeber *takt)
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &TfrmMainAnzeige::timer_schritt);
     m_timer.start();
+
+    m_steuerung = new TfrmAnzeigeSTRG(*this);
+    m_nicht_gespeichert->raise();
+    journal_anzeigen();
 }
 
 TfrmMainAnzeige::~TfrmMainAnzeige()
@@ -107,12 +149,28 @@ TfrmMainAnzeige::~TfrmMainAnzeige()
     m_tafel.bei_signal = nullptr;
     m_tafel.bei_fenster = nullptr;
     m_tafel.parameter_lesen = nullptr;
+    m_tafel.quelle = nullptr;
+    if (m_laden) {
+        m_laden->auswahl = nullptr;
+        m_laden->bei_konflikt = nullptr;
+        m_laden->bei_journal = nullptr;
+    }
+    delete m_steuerung;
     delete m_zuschauer;
 }
 
 void TfrmMainAnzeige::param_aus_ini()
 {
     AnzeigeParameter p = obi::param_aus_ini(true);
+    if (m_laden) {
+        m_laden->setze_parameter(p);
+        // Without a weight class of its own the board fights what its mat is assigned.
+        if (trim_rechts(p.gewk).isEmpty() && !trim_rechts(p.matte).isEmpty())
+            if (const auto klasse = m_laden->lesen_zuordnung_matte_gewk(p.matte)) {
+                p.ak = klasse->first;
+                p.gewk = klasse->second;
+            }
+    }
     m_tafel.setze_parameter(p);
     m_gong_fehler_gemeldet = false;
     if (p.gong_ok) {
@@ -146,12 +204,94 @@ void TfrmMainAnzeige::sende_taste(Taste t)
     anzeigen();
 }
 
+void TfrmMainAnzeige::taste_druecken(int qt_taste, Qt::KeyboardModifiers m)
+{
+    const auto t = taste_aus_tastendruck(qt_taste, m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
+                                         m.testFlag(Qt::KeypadModifier));
+    if (t)
+        sende_taste(*t);
+}
+
 void TfrmMainAnzeige::anzeigen()
 {
     m_neu_zeichnen = false;
     m_flaeche->aktualisieren();
     if (m_zuschauer)
         m_zuschauer->aktualisieren();
+    if (m_steuerung_aktiv && m_steuerung)
+        m_steuerung->anzeige_uebernehmen();
+}
+
+void TfrmMainAnzeige::journal_anzeigen()
+{
+    const int n = m_laden ? m_laden->nicht_gespeichert() : 0;
+    m_nicht_gespeichert->setText(QStringLiteral("nicht gespeichert (") + QString::number(n) + u')');
+    m_nicht_gespeichert->setVisible(n > 0);
+    m_nicht_gespeichert->adjustSize();
+    indikator_platzieren();
+    if (m_steuerung)
+        m_steuerung->nicht_gespeichert_anzeigen(n);
+}
+
+void TfrmMainAnzeige::indikator_platzieren()
+{
+    // Bottom left, over the footer with the classes: seen by the operator,
+    // small for the hall.
+    m_nicht_gespeichert->move(8, height() - m_nicht_gespeichert->height() - 8);
+    m_nicht_gespeichert->raise();
+}
+
+void TfrmMainAnzeige::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    indikator_platzieren();
+}
+
+void TfrmMainAnzeige::journal_abgleichen()
+{
+    if (!m_laden)
+        return;
+    const Abgleich a = m_laden->abgleichen(true);
+    if (a.keine_verbindung)
+        zeige_meldung(19909);
+    if (!a.konflikte.isEmpty())
+        konflikte_zeigen();
+    if (isVisible() && !m_steuerung_aktiv) {
+        activateWindow();
+        setFocus();
+    }
+}
+
+void TfrmMainAnzeige::konflikte_zeigen()
+{
+    if (!m_laden)
+        return;
+    QWidget *eltern = m_steuerung_aktiv ? static_cast<QWidget *>(m_steuerung) : this;
+    TfrmJournalKonflikt dlg(m_laden->journal(), eltern);
+    if (dlg.anzahl() > 0)
+        dlg.exec();
+    journal_anzeigen();
+    if (isVisible() && !m_steuerung_aktiv) {
+        activateWindow();
+        setFocus();
+    }
+}
+
+void TfrmMainAnzeige::steuerung_oeffnen()
+{
+    if (m_steuerung_aktiv)
+        return;
+    m_steuerung_aktiv = true;
+    m_schliessen_angefordert = false;
+    m_steuerung->exec();
+    m_steuerung_aktiv = false;
+    if (m_schliessen_angefordert) {
+        m_schliessen_geprueft = true;
+        close();
+        return;
+    }
+    activateWindow();
+    setFocus();
 }
 
 void TfrmMainAnzeige::timer_schritt()
@@ -183,6 +323,18 @@ void TfrmMainAnzeige::showEvent(QShowEvent *e)
         zuschauer_schalten();
     activateWindow();
     setFocus();
+    if (m_erster_kampf > 0) {
+        const int nummer = std::exchange(m_erster_kampf, 0);
+        QTimer::singleShot(0, this, [this, nummer] {
+            m_tafel.kampf_laden(nummer);
+            anzeigen();
+        });
+    }
+    // A board configured with the control panel opens it at once.
+    if (m_steuerung_beim_zeigen && m_tafel.parameter().control) {
+        m_steuerung_beim_zeigen = false;
+        QTimer::singleShot(0, this, &TfrmMainAnzeige::steuerung_oeffnen);
+    }
 }
 
 void TfrmMainAnzeige::keyPressEvent(QKeyEvent *e)
@@ -230,6 +382,8 @@ void TfrmMainAnzeige::closeEvent(QCloseEvent *e)
     }
     m_schliessen_geprueft = false;
     m_timer.stop();
+    if (m_steuerung && m_steuerung->isVisible())
+        m_steuerung->done(QDialog::Rejected);
     if (m_overlay)
         m_overlay->close();
     if (m_zuschauer)
@@ -278,8 +432,9 @@ void TfrmMainAnzeige::fenster_aktion(Fensteraktion a)
             m_overlay->close();
         break;
     case Fensteraktion::Steuerung:
-        // The control panel attaches itself here once it exists.
-        break;
+        // Opened after the key that asked for it is handled.
+        QTimer::singleShot(0, this, &TfrmMainAnzeige::steuerung_oeffnen);
+        return;
     case Fensteraktion::Info: {
         TfrmInfo dlg(this);
         dlg.exec();
