@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(!kind<QTableView>(w, "grdKaempfe")->isVisible());
         knopf(&w, "btnAktualisieren")->click();
         QVERIFY(m_melder.nimm(3004));
-        // The scoreboard cannot be started from here yet.
+        // Without a list there is no bout to hand to the scoreboard.
         QVERIFY(!knopf(&w, "btnAnzeigetafel")->isEnabled());
     }
 
@@ -98,6 +98,8 @@ private Q_SLOTS:
         w.show();
         auto *grid = kind<QTableView>(w, "grdKaempfe");
         QVERIFY(grid->isVisible());
+        // A class is shown: its bout can go to the scoreboard.
+        QVERIFY(knopf(&w, "btnAnzeigetafel")->isEnabled());
         QCOMPARE(grid->model()->rowCount(), 3);
         QVERIFY(!kind<QWidget>(w, "pnlFastEdit")->isVisible());
         kind<QCheckBox>(w, "chkAktive")->click();

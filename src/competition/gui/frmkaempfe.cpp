@@ -8,6 +8,7 @@
 #include "competition/listenfuehrung.h"
 #include "core/basis.h"
 #include "core/datenbank.h"
+#include "core/gui/aktionen.h"
 #include "core/gui/bausteine.h"
 #include "core/gui/datengrid.h"
 #include "core/meldungen.h"
@@ -29,6 +30,8 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace obi {
 
@@ -62,6 +65,7 @@ struct TfrmKaempfe::Impl : public QObject {
 
     const KampfAnzeige *aktueller() const { return modell->zeile_bei(grdKaempfe->currentIndex()); }
     void verstecken();
+    void anzeigetafel();
     bool pruefen_auswahl(bool meldungen);
     void daten_lesen();
     void fuellen_detail();
@@ -238,7 +242,7 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
 
     d->btnTabelle = knopf(this, "btnTabelle", QStringLiteral("Tabelle"), false);
     d->btnAnzeigetafel = knopf(this, "btnAnzeigetafel", QStringLiteral("Anzeigetafel"), false);
-    d->btnAnzeigetafel->setEnabled(false); // the scoreboard cannot be started from here yet
+    d->btnAnzeigetafel->setEnabled(false); // once a class is shown and a scoreboard is built in
     d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"), false);
 
     auto *oben = new QHBoxLayout;
@@ -293,6 +297,7 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     connect(d->btnUndo, &QPushButton::clicked, this, [this] { d->annullieren(); });
     connect(d->btnProtokollLoeschen, &QPushButton::clicked, this, [this] { d->protokoll_loeschen(); });
     connect(d->btnTabelle, &QPushButton::clicked, this, [this] { d->tabelle(); });
+    connect(d->btnAnzeigetafel, &QPushButton::clicked, this, [this] { d->anzeigetafel(); });
     connect(d->btnBeenden, &QPushButton::clicked, this, &QDialog::accept);
 
     d->edtAKID->setText(akid);
@@ -343,6 +348,42 @@ void TfrmKaempfe::Impl::verstecken()
     pnlDetail->hide();
     pnlFastEdit->hide();
     btnTabelle->setEnabled(false);
+    btnAnzeigetafel->setEnabled(false);
+}
+
+namespace {
+
+// What the scoreboard's starter needs from this window: the class and the
+// selected bout, the window as parent.
+class Kampfkontext final : public Aktionskontext
+{
+public:
+    Kampfkontext(QWidget *fenster, Kampfwahl wahl)
+        : m_fenster(fenster)
+        , m_wahl(std::move(wahl))
+    {
+    }
+    QWidget *eltern() override { return m_fenster; }
+    Registerstand registerstand() const override { return {}; }
+    void neu_lesen(int) override { }
+    void suche_setzen(const Registerstand &) override { }
+    void beschaeftigt(bool) override { }
+    Kampfwahl kampfwahl() const override { return m_wahl; }
+
+private:
+    QWidget *m_fenster;
+    Kampfwahl m_wahl;
+};
+
+} // namespace
+
+void TfrmKaempfe::Impl::anzeigetafel()
+{
+    if (akid.isEmpty())
+        return;
+    const KampfAnzeige *k = aktueller();
+    Kampfkontext kontext(q, {akid, gewk, k ? k->pos : 0});
+    Aktionsregister::instanz().ausloesen(QStringLiteral("Start_Anzeigetafel"), kontext);
 }
 
 bool TfrmKaempfe::Impl::pruefen_auswahl(bool meldungen)
@@ -386,6 +427,8 @@ void TfrmKaempfe::Impl::daten_lesen()
         return;
     const int wk = aktueller_wettkampf_nr();
     btnTabelle->setEnabled(tabelle_vorhanden(wk, akid, gewk));
+    // The scoreboard sits in a higher layer; it registers its starter by name.
+    btnAnzeigetafel->setEnabled(Aktionsregister::instanz().vorhanden(QStringLiteral("Start_Anzeigetafel")));
     // Walk-overs caused elsewhere (withdrawals, results of a scoreboard) are
     // decided before the list is shown.
     auto_kampf(wk, akid, gewk);
