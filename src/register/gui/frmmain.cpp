@@ -996,9 +996,11 @@ void TfrmMain::fokus_auf_feld(const QString &feld)
     // could not be corrected: the field is switched on for it, as the
     // operator would do with its box.
     if (!ziel->isEnabled()) {
-        const std::pair<QLineEdit *, QCheckBox *> boxen[]
-            = {{m_edtJG, m_chkJG}, {m_edtGEWN, m_chkGEWN}, {m_edtPLTZ, m_chkPLTZ}, {m_edtTEXT, m_chkTEXT},
-               {m_edtSETZ, m_chkSETZ}};
+        const std::pair<QLineEdit *, QCheckBox *> boxen[] = {{m_edtJG, m_chkJG},
+                                                             {m_edtGEWN, m_chkGEWN},
+                                                             {m_edtPLTZ, m_chkPLTZ},
+                                                             {m_edtTEXT, m_chkTEXT},
+                                                             {m_edtSETZ, m_chkSETZ}};
         for (const auto &[f, box] : boxen)
             if (f == ziel && !box->isChecked()) {
                 box->setChecked(true);
