@@ -212,7 +212,8 @@ void TfrmMain::aufbauen()
     // Names and clubs share the width; the "Platz" column stays in view.
     datengrid_dehnen(m_grdStarter, {tsName, tsVerein});
     m_grdStarter->setColumnWidth(tsVorname,
-                                 m_grdStarter->fontMetrics().horizontalAdvance(QStringLiteral("Maximilian")));
+                                 m_grdStarter->fontMetrics().horizontalAdvance(QStringLiteral("Maximilian"))
+                                     + 2 * m_grdStarter->fontMetrics().averageCharWidth()); // cell margins
     connect(m_grdStarter->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmMain::zeile_gewechselt);
     // Re-read after a change elsewhere: the grid stayed on its participant and
     // refilled the panel through zeile_gewechselt; only an emptied list and
