@@ -139,6 +139,7 @@ private Q_SLOTS:
         QCOMPARE(edt("edtSTNR")->text(), QStringLiteral("0"));
         QCOMPARE(edt("edtLOS")->text(), QStringLiteral("0"));
         QVERIFY(m_w->geaendert());
+        QVERIFY(!btn("btnKaempfe")->isEnabled()); // no bouts before the first save
         tippen("edtAKID", QStringLiteral("maenner"));
         tippen("edtNAME", QStringLiteral("NEUMANN"));
         tippen("edtVNAM", QStringLiteral("Nina"));
@@ -151,6 +152,7 @@ private Q_SLOTS:
         QVERIFY(!m_w->geaendert());
         QCOMPARE(m_w->bearbeitungsmodus(), QStringLiteral("U"));
         QCOMPARE(edt("edtSTNR")->text(), QStringLiteral("6"));
+        QVERIFY(btn("btnKaempfe")->isEnabled());
         QCOMPARE(edt("edtAKID")->text(), QStringLiteral("MAENNER"));
         QCOMPARE(edt("edtJG")->text(), QStringLiteral("1975"));
         QCOMPARE(grid()->model()->rowCount(), 5);

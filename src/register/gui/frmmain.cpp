@@ -964,6 +964,9 @@ void TfrmMain::setze_geaendert(bool an)
     for (QWidget *w :
          std::initializer_list<QWidget *> {m_suchleiste, m_grdStarter, m_btnNeu, m_btnKopieren, m_btnLoeschen})
         w->setEnabled(!an);
+    // A participant not saved yet has no bouts to show.
+    m_btnKaempfe->setEnabled(Aktionsregister::instanz().vorhanden(QStringLiteral("btnKaempfe"))
+                             && !(an && m_modus == QStringLiteral("I")));
     m_grpEingabe->setTitle(m_modus == QStringLiteral("I") ? QStringLiteral("Neuer Datensatz")
                                                           : QStringLiteral("Datensatz ändern"));
 }
