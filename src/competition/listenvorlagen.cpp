@@ -258,6 +258,14 @@ Listenvorlage doppelko16()
     return bau.fertig();
 }
 
+// The losers of each main round enter against loser-bracket survivors from
+// the other quarter (second round) or the other half (third round), who
+// cannot have met them. The semi-final losers enter on their own half's side:
+// the survivors there are mostly third-round losers of the other half, whom a
+// crosswise entry would bring against the semi-final loser who just beat one
+// of them. What is left cannot be avoided by any order: a loser-bracket half
+// that gathers two third-round losers with everyone below them holds two who
+// met before (bouts 55 and 56, and the bronze bouts).
 Listenvorlage doppelko32()
 {
     Bau bau = doppelko_haupt(QStringLiteral("DOPPELKO32"), 32, 1, {32, 12, 30, 44, {{59}}});
@@ -276,7 +284,9 @@ Listenvorlage doppelko64()
 {
     Bau bau = doppelko_haupt(QStringLiteral("DOPPELKO64"), 64, 2, {64, 28, 62, 88, {{109, 110}, {123}}});
     // Two halves of the loser bracket ("C/D" and "E/F"), each meeting the
-    // later losers of the other half of the main round.
+    // later losers of the other half of the main round; a semi-final loser
+    // meets the side whose latest entrants come from the other half, so that
+    // only bouts 119 to 122 can repeat a pairing.
     const auto c1 = bau.paare(49, verl(plus(bereich(9, 16), bereich(1, 8))), kTrost);
     const auto c2 = bau.gegen(73, c1, verl(plus(bereich(45, 48), bereich(41, 44))), kTrost);
     const auto c3 = bau.paare(93, c2, kTrost);

@@ -229,18 +229,172 @@ TEST(Kampfliste, Wertungsgrenze)
     EXPECT_EQ(ko.wertung_grenze(1), 999);
 }
 
+// Where a double knock-out's loser bracket can bring two fighters together
+// again, and how many such meetings to expect, read from the template alone.
+// The main round is the bouts fed by participant slots and by each other;
+// every loser-bracket fighter is the loser of one main bout. Two losers can
+// have met when one lost in a bout on the other's way to his defeat: the
+// later loser beat the earlier one, with probability one half for every bout
+// between the two (a walk-over is won for sure). Results are even chances,
+// the free slots of n participants are the highest ones, as generation lays
+// them out.
+class Rematchmodell
+{
+public:
+    explicit Rematchmodell(const Listenvorlage &v)
+        : m_v(v)
+    {
+        for (bool neu = true; neu;) {
+            neu = false;
+            for (const Listenzeile &z : v.zeilen)
+                if (!m_quellen.count(z.pos) && haupt(z.blau) && haupt(z.weis)) {
+                    m_quellen[z.pos] = {z.blau, z.weis};
+                    neu = true;
+                }
+        }
+        for (const auto &[b, q] : m_quellen) {
+            for (int x : {q.first, q.second})
+                if (ist_kampf(x))
+                    m_nach[x] = b;
+        }
+        for (const Listenzeile &z : v.zeilen)
+            if (m_quellen.count(z.pos) && ist_verliererplatz(z.verl))
+                m_verlierer[z.verl] = z.pos;
+    }
+
+    // Expected second meetings per loser-bracket bout with n participants.
+    std::map<int, double> erwartung(int n)
+    {
+        m_echt.clear();
+        m_besetzt.clear();
+        for (const auto &[b, q] : m_quellen)
+            m_echt[b] = besetzt(q.first, n) && besetzt(q.second, n);
+        m_sieger.clear();
+        std::map<int, double> e;
+        for (const Listenzeile &z : m_v.zeilen)
+            if (!m_quellen.count(z.pos))
+                e[z.pos] = kampf(z, &e);
+        return e;
+    }
+
+private:
+    using Herkunft = std::map<int, double>; // main bout whose loser it is (0 a bye) -> probability
+
+    bool haupt(int q) const { return ist_teilnehmerplatz(q) || m_quellen.count(q) > 0; }
+
+    bool besetzt(int q, int n)
+    {
+        if (ist_teilnehmerplatz(q))
+            return listenplatz(q) <= n;
+        if (auto it = m_besetzt.find(q); it != m_besetzt.end())
+            return it->second;
+        const auto &[a, b] = m_quellen.at(q);
+        return m_besetzt[q] = besetzt(a, n) || besetzt(b, n);
+    }
+
+    // The loser of bout a and the loser of the later bout c met before.
+    double begegnet(int a, int c) const
+    {
+        double p = 1;
+        for (auto it = m_nach.find(a); it != m_nach.end(); it = m_nach.find(it->second)) {
+            if (it->second == c)
+                return m_echt.at(a) && m_echt.at(c) ? p / 2 : 0;
+            if (m_echt.at(it->second))
+                p /= 2;
+        }
+        return 0;
+    }
+
+    Herkunft seite(int q, std::map<int, double> *e)
+    {
+        if (ist_verliererplatz(q)) {
+            const int b = m_verlierer.at(q);
+            return {{m_echt.at(b) ? b : 0, 1.0}};
+        }
+        if (!m_sieger.count(q))
+            for (const Listenzeile &z : m_v.zeilen)
+                if (z.pos == q)
+                    (*e)[q] = kampf(z, e);
+        return m_sieger.at(q);
+    }
+
+    double kampf(const Listenzeile &z, std::map<int, double> *e)
+    {
+        if (m_sieger.count(z.pos))
+            return e->at(z.pos);
+        const Herkunft blau = seite(z.blau, e), weis = seite(z.weis, e);
+        Herkunft sieger;
+        double wiederholt = 0;
+        for (const auto &[a, pa] : blau)
+            for (const auto &[c, pc] : weis) {
+                const double p = pa * pc;
+                if (a == 0 || c == 0) {
+                    sieger[std::max(a, c)] += p;
+                    continue;
+                }
+                wiederholt += p * (begegnet(a, c) + begegnet(c, a));
+                sieger[a] += p / 2;
+                sieger[c] += p / 2;
+            }
+        m_sieger[z.pos] = sieger;
+        return wiederholt;
+    }
+
+    const Listenvorlage &m_v;
+    std::map<int, std::pair<int, int>> m_quellen; // main bout -> its sources
+    std::map<int, int> m_nach; // main bout -> the main bout its winner goes to
+    std::map<int, int> m_verlierer; // loser slot -> main bout
+    std::map<int, bool> m_echt, m_besetzt; // main bout fought by two / reached by anyone
+    std::map<int, Herkunft> m_sieger; // loser-bracket bout -> its winner
+};
+
+struct DoppelKo {
+    const char *typ;
+    int von, bis; // the participant counts the type is proposed for
+    std::set<int> wiederholung_moeglich; // loser-bracket bouts where two can meet again
+    double erwartet; // expected second meetings, summed over von..bis
+    int gespielt; // second meetings in the random plays below
+};
+
+// A loser-bracket half that gathers the losers of every main round below the
+// semi-finals cannot keep them apart: somewhere two of them meet who met
+// before. Laid out well, that happens only in its last pairing bout (16: none;
+// 32: 55, 56; 64: 119, 120) and in the bronze bouts, where the semi-final
+// losers meet the survivors of their own half's early rounds; entering them
+// crosswise would bring them against their last victims, who come through
+// far more often. The bounds are the layout's values: a worse laid template
+// raises them.
+const DoppelKo kDoppelKo[] = {
+    {"DOPPELKO16", 9, 16, {25, 26}, 1.375, 78},
+    {"DOPPELKO32", 17, 32, {55, 56, 57, 58}, 4.0625, 217},
+    {"DOPPELKO64", 33, 64, {119, 120, 121, 122}, 7.234375, 386},
+};
+
+TEST(Kampfliste, WiederholungNurWoDieTrostrundeSieNichtVermeidet)
+{
+    for (const DoppelKo &t : kDoppelKo) {
+        SCOPED_TRACE(t.typ);
+        Rematchmodell modell(vorlage(QString::fromLatin1(t.typ)));
+        std::set<int> moeglich;
+        for (const auto &[pos, e] : modell.erwartung(t.bis))
+            if (e > 0)
+                moeglich.insert(pos);
+        EXPECT_EQ(moeglich, t.wiederholung_moeglich);
+        double summe = 0;
+        for (int n = t.von; n <= t.bis; ++n)
+            for (const auto &[pos, e] : modell.erwartung(n))
+                summe += e;
+        std::cout << "Erwartete Wiederholungen " << t.typ << ": " << summe << std::endl;
+        EXPECT_LE(summe, t.erwartet + 1e-9);
+    }
+}
+
 // Random plays of a double knock-out in memory: how often two fighters meet
 // a second time. Byes spread with the count, so every count of the type's
-// range is played. In the sixteen bracket rematches can only happen where
-// the loser bracket meets a semi-final loser (bronze bouts): earlier loser
-// bracket bouts never pair two who met before.
+// range is played; the generator is fixed, so the count is too.
 TEST(Kampfliste, WiederholtePaarungenImDoppelKo)
 {
-    struct Typ {
-        const char *typ;
-        int von, bis;
-    };
-    for (const Typ t : {Typ {"DOPPELKO16", 9, 16}, Typ {"DOPPELKO32", 17, 32}, Typ {"DOPPELKO64", 33, 64}}) {
+    for (const DoppelKo &t : kDoppelKo) {
         const Listenvorlage &v = vorlage(QString::fromLatin1(t.typ));
         std::mt19937 zufall(4711);
         int wiederholt = 0;
@@ -270,15 +424,9 @@ TEST(Kampfliste, WiederholtePaarungenImDoppelKo)
             }
         RecordProperty(t.typ, wiederholt);
         std::cout << "Wiederholte Paarungen " << t.typ << ": " << wiederholt << std::endl;
-        if (QString::fromLatin1(t.typ) == QStringLiteral("DOPPELKO16"))
-            for (const auto &[pos, anzahl] : wo) {
-                const Listenzeile *z = nullptr;
-                for (const Listenzeile &l : v.zeilen)
-                    if (l.pos == pos)
-                        z = &l;
-                ASSERT_NE(z, nullptr);
-                EXPECT_TRUE(ist_platzcode(z->sieg)) << "Kampf " << pos << ": " << anzahl;
-            }
+        EXPECT_LE(wiederholt, t.gespielt) << t.typ;
+        for (const auto &[pos, anzahl] : wo)
+            EXPECT_TRUE(t.wiederholung_moeglich.count(pos)) << t.typ << " Kampf " << pos << ": " << anzahl;
     }
 }
 

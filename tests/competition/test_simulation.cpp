@@ -466,6 +466,48 @@ TEST_P(Simulation, KoMitDoppelterTrostrunde)
     alle(QStringLiteral("KODT"));
 }
 
+// Full double knock-out lists played as `simulate` plays them: two fighters
+// meet a second time only in the bouts the loser bracket cannot keep free of
+// it (its last pairing bouts and the bronze bouts); earlier loser-bracket
+// bouts never repeat a main-round bout. Seed 2 with 32 was a reported case
+// (bout 56 repeating a first-round bout).
+TEST_P(Simulation, WiederholungNurInDenLetztenTrostrundenkaempfen)
+{
+    struct Fall {
+        const char *typ;
+        int n;
+        std::set<int> erlaubt;
+    };
+    int gk_nr = 0;
+    for (const Fall &f : {Fall {"DOPPELKO32", 32, {55, 56, 57, 58}}, Fall {"DOPPELKO16", 16, {25, 26}}})
+        for (quint32 seed : {1u, 2u, 3u, 4u, 5u}) {
+            // The server plays the reported case; the other seeds run on SQLite.
+            if (istPostgres() && seed != 2)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1, Startwert %2").arg(QString::fromLatin1(f.typ)).arg(seed).toStdString());
+            const QString gk = QStringLiteral("W%1").arg(++gk_nr);
+            for (int i = 0; i < f.n; ++i) {
+                ++m_stnr;
+                ASSERT_NO_FATAL_FAILURE(starter(m_stnr, gk, QStringLiteral("Name%1").arg(m_stnr), i % 4 + 1, i));
+            }
+            QString typ = QString::fromLatin1(f.typ);
+            ASSERT_TRUE(schreiben_liste(wk, ak, gk, typ, false));
+            std::mt19937 zufall(seed);
+            simuliere_klasse(wk, ak, gk, zufall);
+            std::map<std::pair<int, int>, int> erstes;
+            for (const auto &[pos, z] : zeilen(gk)) {
+                if (pos >= 1000 || z.blau <= 0 || z.weis <= 0)
+                    continue;
+                EXPECT_EQ(z.stat, 5) << pos;
+                const std::pair<int, int> paar {std::min(z.blau, z.weis), std::max(z.blau, z.weis)};
+                const auto [it, neu] = erstes.emplace(paar, pos);
+                if (!neu) {
+                    EXPECT_TRUE(f.erlaubt.count(pos)) << "Kampf " << pos << " wiederholt Kampf " << it->second;
+                }
+            }
+        }
+}
+
 // The same seed plays the same results; bouts are taken in list order.
 TEST_P(Simulation, GleicherStartwertGleicherAblauf)
 {
