@@ -231,7 +231,6 @@ public:
             m_zeilen[m_zeile] += m_zellen;
         m_zellen.clear();
     }
-    qint64 naechste_zeile() const { return qMax<qint64>(m_zeile + 1, m_zeilen.size()); }
     // Repeats the last row with content n times more.
     bool letzte_wiederholen(qint64 n)
     {
@@ -509,8 +508,9 @@ std::optional<Tabellenzeilen> xlsx_lesen(const QByteArray &daten, QString *fehle
             continue;
         if (ist(xml, "row")) {
             zeilen.zeile_beenden();
+            // Rows come in order; one without its number follows the last.
             const qint64 r = nur_ziffern(attribut(xml, "r"));
-            zeile = r > zeile + 1 ? r - 1 : qMax(zeile + 1, zeilen.naechste_zeile());
+            zeile = r - 1 > zeile ? r - 1 : zeile + 1;
             if (!zeilen.zeile_setzen(zeile)) {
                 *fehler = zu_gross;
                 return std::nullopt;
