@@ -4,6 +4,7 @@
 // store everything of one press or nothing.
 #include "support/dbtest.h"
 
+#include "core/aenderungsmelder.h"
 #include "exchange/meldungen.h"
 
 #include <QHash>
@@ -361,6 +362,44 @@ TEST_P(Meldungen, DatenbankfehlerBeimSpeichernLaesstAllesWieEsWar)
     grid.remove(1);
     EXPECT_TRUE(verarbeiten(grid, true).ok);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 2);
+
+    // A failed reading is no verdict on the rows: nothing is marked or stored.
+    ASSERT_TRUE(d.Execute_SQL(QStringLiteral("alter table gew_klassen rename to gk_weg")));
+    grid = {teilnehmer(QStringLiteral("Lesen"), QStringLiteral("V"))};
+    for (const bool speichern : {false, true}) {
+        const Meldeverarbeitung l = verarbeiten(grid, speichern);
+        EXPECT_FALSE(l.ok);
+        EXPECT_FALSE(l.fehler.isEmpty());
+        EXPECT_EQ(grid[0][Meldespalte::Gewichtsklasse], QStringLiteral("-40"));
+        EXPECT_EQ(m_protokoll.zeilen().size(), 1);
+    }
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 2);
+}
+
+TEST_P(Meldungen, MeldetTeilnehmerUndVereineNurNachDemCommit)
+{
+    std::vector<Aenderungen> meldungen;
+    const auto verbindung = QObject::connect(&aenderungsmelder(), &Aenderungsmelder::geaendert,
+                                             [&meldungen](Aenderungen a) { meldungen.push_back(a); });
+    Meldegrid grid {teilnehmer(QStringLiteral("A"), QStringLiteral("Neu"))};
+    EXPECT_TRUE(verarbeiten(grid, false).ok);
+    EXPECT_TRUE(meldungen.empty()); // checking writes nothing
+
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("create unique index ix_test_name on starter (STWKNR, STNAME)")));
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR, STNAME) values (1, 9, 'B')")));
+    meldungen.clear();
+    grid << teilnehmer(QStringLiteral("B"), QStringLiteral("Neu"));
+    EXPECT_FALSE(verarbeiten(grid, true).ok);
+    EXPECT_TRUE(meldungen.empty()); // rolled back: nobody reads what never was
+
+    grid.removeLast();
+    ASSERT_TRUE(verarbeiten(grid, true).ok);
+    ASSERT_EQ(meldungen.size(), size_t(1)); // once, at the commit
+    EXPECT_TRUE(meldungen.front().testFlag(Aenderung::Teilnehmer));
+    EXPECT_TRUE(meldungen.front().testFlag(Aenderung::Vereine));
+    QObject::disconnect(verbindung);
 }
 
 TEST_P(Meldungen, ZweiPulteSpeichernGleichzeitig)
