@@ -6,6 +6,7 @@
 
 #include "core/aenderungsmelder.h"
 #include "exchange/meldungen.h"
+#include "setup/klassenpruefung.h"
 
 #include <QHash>
 
@@ -557,6 +558,45 @@ TEST_P(DemImport, LoeschtDenBereichVorDemImport)
     // An empty range stops with 31049.
     r = importieren(datei, auftrag);
     EXPECT_EQ(r.meldung, 31049);
+}
+
+// Answers the weight-class picker and notes whether a write lock was held.
+class Waehler final : public Auswahlhilfe
+{
+public:
+    explicit Waehler(Tdm &d)
+        : m_dm(d)
+    {
+    }
+    std::optional<QString> altersklasse_waehlen(const QString &) override { return std::nullopt; }
+    std::optional<QString> gewichtsklasse_waehlen(const QString &akid, const QString &filter) override
+    {
+        fragen << akid + u'|' + filter;
+        in_transaktion = in_transaktion || m_dm.transaktionsTiefe() > 0;
+        return QStringLiteral("-45");
+    }
+    std::optional<QString> verein_anlegen(const QString &) override { return std::nullopt; }
+
+    QStringList fragen;
+    bool in_transaktion = false;
+
+private:
+    Tdm &m_dm;
+};
+
+TEST_P(DemImport, GewichtsklasseAusDemPickerVorDemSchreiben)
+{
+    Waehler w(datenmodul());
+    // "-4" matches -40 and -45: the picker is asked once for both lines.
+    const QStringList datei {QStringLiteral("1;-4;x;1;A;B;2008;BW;V"), QStringLiteral("1;- 4;x;2;C;D;2008;BW;V")};
+    m_protokoll = Protokoll();
+    const DemErgebnis r
+        = dem_importieren(datenmodul(), 1, auftrag_mit(QStringLiteral("U15m")), datei, &w, {}, m_protokoll);
+    ASSERT_TRUE(r.ok) << r.fehler.toStdString();
+    EXPECT_EQ(w.fragen, QStringList({QStringLiteral("U15m|%-4")}));
+    EXPECT_FALSE(w.in_transaktion);
+    EXPECT_EQ(spalte(QStringLiteral("select STGEWK from starter order by STSTNR")),
+              QStringList({QStringLiteral("-45"), QStringLiteral("-45")}));
 }
 
 TEST_P(DemImport, WenigerAlsVierFelderUndUnbekannteAltersklasse)
