@@ -361,10 +361,11 @@ Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Me
     // Without a reader (tests, batch callers) the INI's defaults hold.
     const int abstand = los_abstand(ini ? ini : IniLeser([](const QString &, const QString &) { return QString(); }));
     {
+        // Its prepared statements outlive the transaction, so they are freed after its end.
+        Meldebestand b(d, wknr);
         Transaktion ta(d);
         if (!ta.aktiv())
             return gescheitert(QString());
-        Meldebestand b(d, wknr);
         if (!b.laden())
             return gescheitert(QString());
         for (qsizetype i = 0; i < arbeit.size(); ++i) {
