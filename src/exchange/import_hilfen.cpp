@@ -1,5 +1,6 @@
 #include "import_hilfen.h"
 
+#include "core/aenderungen.h"
 #include "core/datenbank.h"
 #include "core/tdm_dienste.h"
 
@@ -89,6 +90,8 @@ bool Einfuegung::ausfuehren(const QVariantList &werte, QString *fehler)
             *fehler = text;
         return false;
     }
+    // Whoever shows the table re-reads it once the import commits.
+    m_dm.melde(anweisungsziel(m_sql).arten);
     return true;
 }
 

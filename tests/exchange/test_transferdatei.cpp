@@ -6,6 +6,7 @@
 #include "support/dbtest.h"
 #include "support/texte.h"
 
+#include "core/aenderungsmelder.h"
 #include "core/textcodec.h"
 #include "core/zustand.h"
 #include "exchange/textdatei.h"
@@ -195,6 +196,23 @@ TEST_P(Transferdatei, MischenEinerAltersklasseErgaenztNurFehlendes)
     ASSERT_TRUE(importieren(e.daten, 1).ok);
     EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from starter where STWKNR = 1")), 6);
     EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from vereine where VEWKNR = 1")), 3);
+}
+
+TEST_P(Transferdatei, ImportMeldetDieNeuenSaetze)
+{
+    // The register and the club grids follow the notifier: an import that
+    // reports nothing leaves them showing the old rows.
+    const TransferExport e = transfer_schreiben(datenmodul(), 3);
+    ASSERT_TRUE(e.ok);
+    std::vector<Aenderungen> meldungen;
+    const auto verbindung = QObject::connect(&aenderungsmelder(), &Aenderungsmelder::geaendert,
+                                             [&meldungen](Aenderungen a) { meldungen.push_back(a); });
+    ASSERT_TRUE(importieren(e.daten).ok);
+    QObject::disconnect(verbindung);
+    ASSERT_EQ(meldungen.size(), size_t(1)); // once, at the commit
+    EXPECT_TRUE(meldungen.front().testFlag(Aenderung::Teilnehmer));
+    EXPECT_TRUE(meldungen.front().testFlag(Aenderung::Vereine));
+    EXPECT_TRUE(meldungen.front().testFlag(Aenderung::Altersklassen));
 }
 
 TEST_P(Transferdatei, ZweiVereineGleichenNamens)
