@@ -405,6 +405,36 @@ TEST(MeldungenLesen, TagImportMitXmlUebernimmtDenVerein)
     EXPECT_TRUE(p.zeilen().isEmpty());
 }
 
+TEST(MeldungenLesen, TagImportInJederKodierung)
+{
+    // The declared encoding does not matter: the file was decoded already.
+    QTemporaryDir dir;
+    const QString xml = u8("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<Meldung><Starter><Name>Müller</Name>"
+                           "<Vereinsname>Jöhstadt</Vereinsname></Starter></Meldung>\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : xml.arg(u8("UTF-16"))) {
+        utf16 += char(c.unicode() & 0xFF);
+        utf16 += char(c.unicode() >> 8);
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } faelle[] = {
+        {"latin1", xml.arg(u8("ISO-8859-1")).toLatin1()},
+        {"utf8", "\xEF\xBB\xBF" + xml.arg(u8("UTF-8")).toUtf8()},
+        {"utf16", utf16},
+    };
+    for (const auto &f : faelle) {
+        const auto datei = textzeilen_lesen(schreiben(dir, f.name, f.bytes), nullptr);
+        ASSERT_TRUE(datei) << f.name;
+        Protokoll p;
+        const Meldegrid g = struktur_xml_lesen(*datei, u8("verbandsxml"), fixture_ini(), p);
+        ASSERT_EQ(g.size(), 1) << f.name << " " << p.zeilen().join(u'\n').toStdString();
+        EXPECT_EQ(g[0][Meldespalte::Name], u8("Müller")) << f.name;
+        EXPECT_EQ(g[0][Meldespalte::Verein], u8("Jöhstadt")) << f.name;
+    }
+}
+
 TEST(MeldungenLesen, TagImportFehlerhaftesXml)
 {
     const IniLeser ini = fixture_ini();
@@ -643,4 +673,6 @@ TEST(MeldungenLesen, MeldesaetzeAusTextdateien)
     EXPECT_FALSE(meldesaetze_lesen(dir.filePath(QStringLiteral("fehlt.csv")), &fehler));
     EXPECT_FALSE(meldesaetze_lesen(schreiben(dir, "falsch.xlsx", "a;b"), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_FALSE(meldesaetze_lesen(schreiben(dir, "alt.XLS", QByteArray("\xD0\xCF\x11\xE0", 4)), &fehler));
+    EXPECT_TRUE(fehler.contains(u8(".xlsx"))) << fehler.toStdString();
 }
