@@ -286,6 +286,7 @@ TEST(MeldungenLesen, FilterUndFelder)
         "@@ >> \"Lang\" }", // no record begin
         "@@ >> { \"Ott\" ", // no record end
         "@@ >> {\"Roth\"||||\"2009\"}", // empty second field
+        "@@ >> {  }", // nothing left: no record
     });
     Protokoll p;
     const Meldegrid g = struktur_ini_lesen(datei, u8("t"), ini, p);
@@ -302,8 +303,8 @@ TEST(MeldungenLesen, SatzartGiltBisZurNaechstenKennung)
     const IniLeser ini = ini_text("[import_t]\nInhalt1=VEREINE\nInhalt3=STARTER\nfeld_trenner=;\n"
                                   "101=11\n102=12\n301=31\n302=32\n"
                                   "OB3=31\nOB7=32|11|12\n");
-    const QStringList datei = zeilen({"vorspann;ohne Satzart", "VEREINE", "V1;JC Neustadt", "V2;TSV Altdorf", "STARTER",
-                                      "Meier;V2", "Kunz;V1", "Ott;V3"});
+    const QStringList datei = zeilen({"vorspann;ohne Satzart", "VEREINE", "V1;JC Neustadt", "", "V2;TSV Altdorf",
+                                      "STARTER", "Meier;V2", "  ", "Kunz;V1", "Ott;V3", ""});
     Protokoll p;
     const Meldegrid g = struktur_ini_lesen(datei, u8("t"), ini, p);
     ASSERT_EQ(g.size(), 3 + 1); // the marker line "STARTER" is a record of its own
