@@ -802,6 +802,13 @@ std::optional<QVector<QStringList>> meldesaetze_lesen(const QString &pfad, QStri
                 z.clear();
         return saetze;
     }
+    // The old binary Excel format is no text; say what helps.
+    if (QFileInfo(pfad).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
+        if (fehler)
+            *fehler = QStringLiteral("Das alte Excel-Format (.xls) wird nicht gelesen: bitte als .xlsx, .ods oder "
+                                     "CSV speichern");
+        return std::nullopt;
+    }
     const auto zeilen = textzeilen_lesen(pfad, fehler);
     if (!zeilen)
         return std::nullopt;

@@ -208,6 +208,9 @@ TEST(MeldungenLesen, TextzeilenInJederKodierung)
     EXPECT_FALSE(textzeilen_lesen(dir.filePath(QStringLiteral("fehlt.txt")), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     fehler.clear();
+    EXPECT_FALSE(textzeilen_lesen(dir.path(), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    fehler.clear();
     EXPECT_FALSE(textzeilen_lesen(schreiben(dir, "binaer", QByteArray("\x01\x00\x02\x00\x00\x03\xFF", 7)), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
 }
@@ -286,6 +289,7 @@ TEST(MeldungenLesen, FilterUndFelder)
         "@@ >> \"Lang\" }", // no record begin
         "@@ >> { \"Ott\" ", // no record end
         "@@ >> {\"Roth\"||||\"2009\"}", // empty second field
+        "@@ >> {  }", // nothing left: no record
     });
     Protokoll p;
     const Meldegrid g = struktur_ini_lesen(datei, u8("t"), ini, p);
@@ -302,8 +306,8 @@ TEST(MeldungenLesen, SatzartGiltBisZurNaechstenKennung)
     const IniLeser ini = ini_text("[import_t]\nInhalt1=VEREINE\nInhalt3=STARTER\nfeld_trenner=;\n"
                                   "101=11\n102=12\n301=31\n302=32\n"
                                   "OB3=31\nOB7=32|11|12\n");
-    const QStringList datei = zeilen({"vorspann;ohne Satzart", "VEREINE", "V1;JC Neustadt", "V2;TSV Altdorf", "STARTER",
-                                      "Meier;V2", "Kunz;V1", "Ott;V3"});
+    const QStringList datei = zeilen({"vorspann;ohne Satzart", "VEREINE", "V1;JC Neustadt", "", "V2;TSV Altdorf",
+                                      "STARTER", "Meier;V2", "  ", "Kunz;V1", "Ott;V3", ""});
     Protokoll p;
     const Meldegrid g = struktur_ini_lesen(datei, u8("t"), ini, p);
     ASSERT_EQ(g.size(), 3 + 1); // the marker line "STARTER" is a record of its own
@@ -405,6 +409,36 @@ TEST(MeldungenLesen, TagImportMitXmlUebernimmtDenVerein)
     EXPECT_TRUE(p.zeilen().isEmpty());
 }
 
+TEST(MeldungenLesen, TagImportInJederKodierung)
+{
+    // The declared encoding does not matter: the file was decoded already.
+    QTemporaryDir dir;
+    const QString xml = u8("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<Meldung><Starter><Name>Müller</Name>"
+                           "<Vereinsname>Jöhstadt</Vereinsname></Starter></Meldung>\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : xml.arg(u8("UTF-16"))) {
+        utf16 += char(c.unicode() & 0xFF);
+        utf16 += char(c.unicode() >> 8);
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } faelle[] = {
+        {"latin1", xml.arg(u8("ISO-8859-1")).toLatin1()},
+        {"utf8", "\xEF\xBB\xBF" + xml.arg(u8("UTF-8")).toUtf8()},
+        {"utf16", utf16},
+    };
+    for (const auto &f : faelle) {
+        const auto datei = textzeilen_lesen(schreiben(dir, f.name, f.bytes), nullptr);
+        ASSERT_TRUE(datei) << f.name;
+        Protokoll p;
+        const Meldegrid g = struktur_xml_lesen(*datei, u8("verbandsxml"), fixture_ini(), p);
+        ASSERT_EQ(g.size(), 1) << f.name << " " << p.zeilen().join(u'\n').toStdString();
+        EXPECT_EQ(g[0][Meldespalte::Name], u8("Müller")) << f.name;
+        EXPECT_EQ(g[0][Meldespalte::Verein], u8("Jöhstadt")) << f.name;
+    }
+}
+
 TEST(MeldungenLesen, TagImportFehlerhaftesXml)
 {
     const IniLeser ini = fixture_ini();
@@ -433,6 +467,10 @@ TEST(MeldungenLesen, TagImportMitAnderenZeichen)
     const Meldegrid g = struktur_xml_lesen(datei, u8("t"), ini, p);
     EXPECT_EQ(spalte(g, Meldespalte::Name), zeilen({"Meier", "Kunz", "Ott"}));
     EXPECT_EQ(spalte(g, Meldespalte::Verein), zeilen({"JC Neustadt", "JC Neustadt", "TSV"}));
+
+    // A long run of one delimiter is read in one sweep.
+    const QStringList lang = {QString(400000, u']') + u8("[NAME]Ende[ENDE]")};
+    EXPECT_EQ(spalte(struktur_xml_lesen(lang, u8("t"), ini, p), Meldespalte::Name), zeilen({"Ende"}));
 
     Protokoll ohne;
     EXPECT_TRUE(struktur_xml_lesen(datei, u8("fehlt"), ini, ohne).isEmpty());
@@ -643,4 +681,6 @@ TEST(MeldungenLesen, MeldesaetzeAusTextdateien)
     EXPECT_FALSE(meldesaetze_lesen(dir.filePath(QStringLiteral("fehlt.csv")), &fehler));
     EXPECT_FALSE(meldesaetze_lesen(schreiben(dir, "falsch.xlsx", "a;b"), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_FALSE(meldesaetze_lesen(schreiben(dir, "alt.XLS", QByteArray("\xD0\xCF\x11\xE0", 4)), &fehler));
+    EXPECT_TRUE(fehler.contains(u8(".xlsx"))) << fehler.toStdString();
 }
