@@ -10,7 +10,7 @@ PAKETE=(
   fonts-liberation
   postgresql-15 postgresql-client-15
   fonts-liberation poppler-utils
-  libxlsxwriter-dev libminizip-dev clang-14 libclang-rt-14-dev
+  libxlsxwriter-dev libminizip-dev zlib1g-dev clang-14 libclang-rt-14-dev
 )
 
 SUDO=""
