@@ -162,6 +162,8 @@ bool TfrmImport_Meldungen_DEM::import_starten()
             zeige_meldung(19902, e.fehler);
         return false;
     }
+    protokoll.zeile(QStringLiteral("Dateiname: ") + pfad);
+    protokoll.zeile(QStringLiteral("Import beendet"));
     return true;
 }
 

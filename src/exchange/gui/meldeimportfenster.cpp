@@ -209,8 +209,12 @@ void Meldeimportfenster::import_starten()
         Beschaeftigt b(m_warten);
         g = datei_einlesen(pfad, protokoll);
     }
-    if (!g)
+    if (!g) {
+        // Rows of an earlier file must not be saved as if they came from this one.
+        m_grdImport->setRowCount(0);
+        m_grdImport->hide();
         return;
+    }
     grid_fuellen(*g);
     m_grdImport->show();
     spalten_breiten();
@@ -242,7 +246,6 @@ void Meldeimportfenster::verarbeiten(bool speichern)
                                   protokoll, anzahl);
     }
     if (!e.ok) {
-        protokoll.zeile(QStringLiteral("Nichts gespeichert: ") + e.fehler);
         zeige_meldung(19902, e.fehler);
         return;
     }
