@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -289,21 +290,54 @@ void Meldeimportfenster::grid_fuellen(const Meldegrid &g)
 }
 
 // Columns share the grid's width in fixed proportions, so all eleven are in
-// view whatever the window's size.
+// view whatever the window's size; a column never gets narrower than its
+// caption, the others give up the difference in proportion.
 void Meldeimportfenster::spalten_breiten()
 {
-    int summe = 0;
-    for (int a : spaltenanteile)
-        summe += a;
-    const int breite = m_grdImport->viewport()->width();
-    const int w = std::max(10, breite / summe);
-    int rest = breite;
     QHeaderView *kopf = m_grdImport->horizontalHeader();
-    for (int c = 0; c <= meldespalten; ++c) {
-        const int b = c == meldespalten ? std::max(10, rest) : spaltenanteile[std::size_t(c)] * w;
-        kopf->resizeSection(c, b);
-        rest -= b;
+    const int rand = 2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf) + 4;
+    std::array<int, meldespalten + 1> mindest {};
+    for (int c = 0; c <= meldespalten; ++c)
+        mindest[std::size_t(c)]
+            = std::max(10, kopf->fontMetrics().horizontalAdvance(
+                               m_grdImport->model()->headerData(c, Qt::Horizontal).toString())
+                               + rand);
+    std::array<bool, meldespalten + 1> fest {};
+    std::array<int, meldespalten + 1> breite {};
+    const int gesamt = m_grdImport->viewport()->width();
+    // Columns whose share falls below their caption are fixed at it; the rest
+    // share what remains. At most one round per column.
+    for (int runde = 0; runde <= meldespalten; ++runde) {
+        int rest = gesamt;
+        int anteile = 0;
+        for (std::size_t c = 0; c < fest.size(); ++c) {
+            if (fest[c])
+                rest -= mindest[c];
+            else
+                anteile += spaltenanteile[c];
+        }
+        bool neu_fest = false;
+        for (std::size_t c = 0; c < fest.size(); ++c) {
+            if (fest[c]) {
+                breite[c] = mindest[c];
+                continue;
+            }
+            breite[c] = anteile > 0 ? std::max(0, rest) * spaltenanteile[c] / anteile : mindest[c];
+            if (breite[c] < mindest[c]) {
+                fest[c] = true;
+                neu_fest = true;
+            }
+        }
+        if (!neu_fest)
+            break;
     }
+    // What the rounding left goes to the last column.
+    int summe = 0;
+    for (std::size_t c = 0; c + 1 < breite.size(); ++c)
+        summe += breite[c];
+    breite[meldespalten] = std::max(mindest[meldespalten], gesamt - summe);
+    for (int c = 0; c <= meldespalten; ++c)
+        kopf->resizeSection(c, breite[std::size_t(c)]);
 }
 
 void Meldeimportfenster::datei_waehlen()
