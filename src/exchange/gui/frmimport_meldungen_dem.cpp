@@ -25,6 +25,69 @@
 
 namespace obi {
 
+namespace {
+
+// The wait indication of the import, taken away while a box or a picker
+// waits for the user.
+class Warten
+{
+public:
+    explicit Warten(const TfrmImport_Meldungen_DEM::Wartehinweis &w)
+        : m_warten(w)
+    {
+    }
+    ~Warten() { aus(); }
+    Warten(const Warten &) = delete;
+    Warten &operator=(const Warten &) = delete;
+
+    void an()
+    {
+        if (m_an)
+            return;
+        m_an = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (m_warten)
+            m_warten(true);
+    }
+    void aus()
+    {
+        if (!m_an)
+            return;
+        m_an = false;
+        if (m_warten)
+            m_warten(false);
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    const TfrmImport_Meldungen_DEM::Wartehinweis &m_warten;
+    bool m_an = false;
+};
+
+// The weight-class picker of an unknown class, with the wait indication
+// off while it is open.
+class WartendeKlassenwahl : public Klassenwahl
+{
+public:
+    WartendeKlassenwahl(QWidget *eltern, Warten &warten)
+        : Klassenwahl(eltern)
+        , m_warten(warten)
+    {
+    }
+    std::optional<QString> gewichtsklasse_waehlen(const QString &akid, const QString &filter) override
+    {
+        m_warten.aus();
+        auto gewk = Klassenwahl::gewichtsklasse_waehlen(akid, filter);
+        m_warten.an();
+        return gewk;
+    }
+
+private:
+    Warten &m_warten;
+};
+
+} // namespace
+
 TfrmImport_Meldungen_DEM::TfrmImport_Meldungen_DEM(QWidget *parent)
     : QDialog(parent)
 {
@@ -136,24 +199,16 @@ bool TfrmImport_Meldungen_DEM::import_starten()
     auftrag.los_bis = m_edtLosBis->text().trimmed();
     DemErgebnis e;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (m_warten)
-            m_warten(true);
-        // The deletion question comes as a message box: no busy cursor over it.
-        const auto bestaetigen = [this](const QString &frage) {
-            if (m_warten)
-                m_warten(false);
-            QApplication::restoreOverrideCursor();
+        Warten warten(m_warten);
+        WartendeKlassenwahl wahl(this, warten);
+        const auto bestaetigen = [&warten](const QString &frage) {
+            warten.aus();
             const bool ja = frage_ok(frage);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            if (m_warten)
-                m_warten(true);
+            warten.an();
             return ja;
         };
-        e = dem_importieren(dm(), wk, auftrag, *zeilen, &hilfe, bestaetigen, protokoll);
-        if (m_warten)
-            m_warten(false);
-        QApplication::restoreOverrideCursor();
+        warten.an();
+        e = dem_importieren(dm(), wk, auftrag, *zeilen, &wahl, bestaetigen, protokoll);
     }
     if (!e.ok) {
         if (e.meldung != 0)

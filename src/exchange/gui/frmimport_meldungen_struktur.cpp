@@ -46,30 +46,27 @@ void TfrmImport_Meldungen_struktur::datei_gewaehlt()
         m_edtDTYP_Bez->setText(nicht_erkannt);
 }
 
-std::optional<Meldegrid> TfrmImport_Meldungen_struktur::datei_einlesen(const QString &pfad, Protokoll &protokoll)
+Meldeimportfenster::Einlesen TfrmImport_Meldungen_struktur::datei_einlesen(const QString &pfad, Protokoll &protokoll)
 {
     QString fehler;
     const auto zeilen = textzeilen_lesen(pfad, &fehler);
     if (!zeilen) {
         m_edtDTYP_Bez->clear();
         protokoll.zeile(QStringLiteral("Datei %1 kann nicht gelesen werden: %2").arg(pfad, fehler));
-        zeige_meldung(19905, fehler);
-        return std::nullopt;
+        return {std::nullopt, 19905, fehler, {}};
     }
     const auto typ = typ_erkennen(*zeilen);
     if (!typ) {
         m_edtDTYP_Bez->setText(nicht_erkannt);
         protokoll.zeile(nicht_erkannt + QStringLiteral(": ") + pfad);
         protokoll.zeile(QStringLiteral("Keiner der Dateitypen in [import_typen] der obitrack.ini passt zu dieser Datei."));
-        zeige_text(nicht_erkannt, QStringLiteral("W"));
-        return std::nullopt;
+        return {std::nullopt, 0, {}, nicht_erkannt};
     }
     if (typ->funktion.compare(QStringLiteral("INI"), Qt::CaseInsensitive) == 0)
-        return struktur_ini_lesen(*zeilen, typ->name, ini(), protokoll);
+        return {struktur_ini_lesen(*zeilen, typ->name, ini(), protokoll), 0, {}, {}};
     if (typ->funktion.compare(QStringLiteral("XML"), Qt::CaseInsensitive) == 0)
-        return struktur_xml_lesen(*zeilen, typ->name, ini(), protokoll);
-    zeige_meldung(31056);
-    return std::nullopt;
+        return {struktur_xml_lesen(*zeilen, typ->name, ini(), protokoll), 0, {}, {}};
+    return {std::nullopt, 31056, {}, {}};
 }
 
 void TfrmImport_Meldungen_struktur::nach_dem_einlesen(const QString &pfad, int zeilen, Protokoll &protokoll)

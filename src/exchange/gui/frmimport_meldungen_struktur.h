@@ -13,7 +13,7 @@ public:
     explicit TfrmImport_Meldungen_struktur(QWidget *parent = nullptr);
 
 protected:
-    std::optional<Meldegrid> datei_einlesen(const QString &pfad, Protokoll &protokoll) override;
+    Einlesen datei_einlesen(const QString &pfad, Protokoll &protokoll) override;
     void nach_dem_einlesen(const QString &pfad, int zeilen, Protokoll &protokoll) override;
     void datei_gewaehlt() override;
 

@@ -1,6 +1,5 @@
 #include "frmimport_meldungen_uni.h"
 
-#include "core/meldungen.h"
 
 namespace obi {
 
@@ -19,22 +18,20 @@ QVector<Dateityp> TfrmImport_Meldungen_uni::dateitypen() const
             {QStringLiteral("Alle Dateien"), {}}};
 }
 
-std::optional<Meldegrid> TfrmImport_Meldungen_uni::datei_einlesen(const QString &pfad, Protokoll &protokoll)
+Meldeimportfenster::Einlesen TfrmImport_Meldungen_uni::datei_einlesen(const QString &pfad, Protokoll &protokoll)
 {
     // A wrong layout stops before the file is read.
     const auto layout = uni_layout(ini());
     if (!layout) {
-        zeige_meldung(31051);
-        return std::nullopt;
+        return {std::nullopt, 31051, {}, {}};
     }
     QString fehler;
     const auto saetze = meldesaetze_lesen(pfad, &fehler);
     if (!saetze) {
         protokoll.zeile(QStringLiteral("Datei %1 kann nicht gelesen werden: %2").arg(pfad, fehler));
-        zeige_meldung(19905, fehler);
-        return std::nullopt;
+        return {std::nullopt, 19905, fehler, {}};
     }
-    return uni_lesen(*saetze, *layout);
+    return {uni_lesen(*saetze, *layout), 0, {}, {}};
 }
 
 void TfrmImport_Meldungen_uni::nach_dem_einlesen(const QString &pfad, int zeilen, Protokoll &protokoll)

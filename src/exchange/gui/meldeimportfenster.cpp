@@ -205,12 +205,17 @@ void Meldeimportfenster::import_starten()
         return;
     protokoll_leeren();
     Protokoll protokoll = neues_protokoll();
-    std::optional<Meldegrid> g;
+    Einlesen ergebnis;
     {
         Beschaeftigt b(m_warten);
-        g = datei_einlesen(pfad, protokoll);
+        ergebnis = datei_einlesen(pfad, protokoll);
     }
+    const std::optional<Meldegrid> &g = ergebnis.grid;
     if (!g) {
+        if (ergebnis.meldung != 0)
+            zeige_meldung(ergebnis.meldung, ergebnis.ursache);
+        else if (!ergebnis.warnung.isEmpty())
+            zeige_text(ergebnis.warnung, QStringLiteral("W"));
         // Rows of an earlier file must not be saved as if they came from this one.
         m_grdImport->setRowCount(0);
         m_grdImport->hide();

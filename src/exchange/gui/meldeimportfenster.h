@@ -37,8 +37,15 @@ protected:
     Meldeimportfenster(QWidget *parent, Meldeart art, const char *name, const QString &titel);
     ~Meldeimportfenster() override;
 
-    // Reads the file into grid rows; nothing after the window told the user why.
-    virtual std::optional<Meldegrid> datei_einlesen(const QString &pfad, Protokoll &protokoll) = 0;
+    // What reading a file gave: the rows, or the message that says why not
+    // (shown once the wait indication is gone).
+    struct Einlesen {
+        std::optional<Meldegrid> grid;
+        int meldung = 0;
+        QString ursache; // below the numbered message
+        QString warnung; // a free text instead of a number
+    };
+    virtual Einlesen datei_einlesen(const QString &pfad, Protokoll &protokoll) = 0;
     // After the rows are in the visible grid.
     virtual void nach_dem_einlesen(const QString &pfad, int zeilen, Protokoll &protokoll) = 0;
     virtual QVector<Dateityp> dateitypen() const;
