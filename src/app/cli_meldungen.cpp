@@ -157,7 +157,8 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
         return cli_aufruf_zeigen(ctx, aufruf_import);
     if (art == u"dem" && o.werte.contains(QStringLiteral("lot")))
         return cli_aufruf_zeigen(ctx, aufruf_import);
-    if (art != u"dem" && (o.werte.contains(QStringLiteral("delete-from")) || o.werte.contains(QStringLiteral("delete-to"))))
+    if (art != u"dem"
+        && (o.werte.contains(QStringLiteral("delete-from")) || o.werte.contains(QStringLiteral("delete-to"))))
         return cli_aufruf_zeigen(ctx, aufruf_import);
     const QString pfad = o.positionale.first();
     const bool speichern = o.schalter.contains(QStringLiteral("save"));
@@ -182,9 +183,9 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
         zeige_meldung(k.meldung);
         return 1;
     }
-    const std::optional<Meldegrid> gelesen
-        = art == u"uni" ? uni_datei_lesen(ctx, pfad, ini)
-                        : struktur_lesen(ctx, pfad, o.wert(QStringLiteral("type")), ini, protokoll);
+    const std::optional<Meldegrid> gelesen = art == u"uni"
+        ? uni_datei_lesen(ctx, pfad, ini)
+        : struktur_lesen(ctx, pfad, o.wert(QStringLiteral("type")), ini, protokoll);
     if (!gelesen)
         return 1;
     Meldegrid grid = *gelesen;
@@ -196,9 +197,10 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
         return 1;
     }
     const Meldeart meldeart = art == u"uni" ? Meldeart::Universell : Meldeart::Struktur;
-    const auto anzahl = [&ctx](int n) { ctx.out << "Altersklassen zum Jahrgang: " << n << '\n'; };
-    const Meldeverarbeitung e
-        = meldungen_verarbeiten(d, *wk, meldeart, kopf, grid, speichern, ini, protokoll, anzahl);
+    const auto anzahl = [&ctx](int n) {
+        ctx.out << "Altersklassen zum Jahrgang: " << n << '\n';
+    };
+    const Meldeverarbeitung e = meldungen_verarbeiten(d, *wk, meldeart, kopf, grid, speichern, ini, protokoll, anzahl);
     ctx.out.flush();
     if (!e.ok) {
         zeige_meldung(19902, e.fehler);

@@ -64,7 +64,8 @@ TEST_P(CliMeldungen, UniversellErstPruefenDannSpeichern)
 TEST_P(CliMeldungen, StrukturErkanntOderVorgegeben)
 {
     const int vorher = teilnehmer();
-    Lauf l = lauf("import registrations --kind struktur --age-class u15m --tournament", {m_wk, datei("fenster_struktur.txt")});
+    Lauf l = lauf("import registrations --kind struktur --age-class u15m --tournament",
+                  {m_wk, datei("fenster_struktur.txt")});
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_TRUE(l.out.startsWith(QStringLiteral("Dateityp: vereinsmeldung (Vereinsmeldung mit Vereinssätzen)\n"
                                                 "Gelesen: 3 Zeilen\nZeile 3: Fehler bei Name\n")))

@@ -28,20 +28,14 @@ class TstMeldungenFenster : public obi::test::FensterTest
 
     int m_wk = 0;
 
-    static QString datei(const char *name)
-    {
-        return test::testdatei("meldungen/") + QString::fromUtf8(name);
-    }
+    static QString datei(const char *name) { return test::testdatei("meldungen/") + QString::fromUtf8(name); }
     static QStringList protokoll(const QWidget &w)
     {
         return kind<QPlainTextEdit>(&w, "memProtokoll")->toPlainText().split(u'\n');
     }
     static QTableWidget *grid(const QWidget &w) { return kind<QTableWidget>(&w, "grdImport"); }
 
-    int anzahl(const QString &sql, const QVariantList &werte = {})
-    {
-        return m_db.dm().anzahl_Saetze(sql, werte);
-    }
+    int anzahl(const QString &sql, const QVariantList &werte = {}) { return m_db.dm().anzahl_Saetze(sql, werte); }
     int teilnehmer() { return anzahl(QStringLiteral("select * from starter where STWKNR = ?"), {m_wk}); }
     // Age class, weight class, year and club name of a participant found by name.
     QString starter(const char *name)
@@ -101,7 +95,8 @@ private Q_SLOTS:
 
         // Checking completes the cells and names the faulty row; nothing is written.
         QTest::mouseClick(knopf(&w, "btnPruefen"), Qt::LeftButton);
-        QVERIFY2(protokoll(w).contains(QStringLiteral("Zeile 4: Fehler bei Verein")), qPrintable(protokoll(w).join(u'/')));
+        QVERIFY2(protokoll(w).contains(QStringLiteral("Zeile 4: Fehler bei Verein")),
+                 qPrintable(protokoll(w).join(u'/')));
         QCOMPARE(zelle(grid(w), 2, 1), QStringLiteral("U15m"));
         QCOMPARE(teilnehmer(), vorher);
         QCOMPARE(grid(w)->rowCount(), 4);
@@ -167,9 +162,11 @@ private Q_SLOTS:
         QCOMPARE(grid(w)->rowCount(), 4);
         starten(w, pfad);
         QVERIFY(m_melder.nimm(19905));
-        QVERIFY2(protokoll(w).first().startsWith(QStringLiteral("Datei ") + pfad + QStringLiteral(" kann nicht gelesen")),
-                 qPrintable(protokoll(w).join(u'/')));
-        QVERIFY(protokoll(w).first().size() > (QStringLiteral("Datei ") + pfad + QStringLiteral(" kann nicht gelesen werden: ")).size());
+        QVERIFY2(
+            protokoll(w).first().startsWith(QStringLiteral("Datei ") + pfad + QStringLiteral(" kann nicht gelesen")),
+            qPrintable(protokoll(w).join(u'/')));
+        QVERIFY(protokoll(w).first().size()
+                > (QStringLiteral("Datei ") + pfad + QStringLiteral(" kann nicht gelesen werden: ")).size());
         QVERIFY(grid(w)->isHidden());
         QCOMPARE(grid(w)->rowCount(), 0);
         QTest::mouseClick(knopf(&w, "btnSpeichern"), Qt::LeftButton);
@@ -201,8 +198,8 @@ private Q_SLOTS:
         QCOMPARE(feld(&w, "edtDTYP_Bez")->text(), QStringLiteral("Vereinsmeldung mit Vereinssätzen"));
         QVERIFY(grid(w)->isVisible());
         QCOMPARE(spalte(grid(w), 3), texte({"Adler", "Cramer", ""}));
-        QCOMPARE(spalte(grid(w), 7), texte({"Judofreunde Strukturhausen", "Judofreunde Strukturhausen",
-                                            "Judofreunde Strukturhausen"}));
+        QCOMPARE(spalte(grid(w), 7),
+                 texte({"Judofreunde Strukturhausen", "Judofreunde Strukturhausen", "Judofreunde Strukturhausen"}));
         QTest::mouseClick(knopf(&w, "btnSpeichern"), Qt::LeftButton);
         QCOMPARE(teilnehmer(), vorher + 2);
         QCOMPARE(spalte(grid(w), 4), texte({"Niemand"}));
@@ -242,14 +239,15 @@ private Q_SLOTS:
         // The corrected file replaces the clubs' earlier import.
         const int von = std::min(los("Judofreunde Demstadt"), los("TSV Demdorf"));
         const int bis = std::max(los("Judofreunde Demstadt"), los("TSV Demdorf")) + 1;
-        const int imBereich
-            = anzahl(QStringLiteral("select * from starter where STWKNR = ? and STLOS >= ? and STLOS < ?"), {m_wk, von, bis});
+        const int imBereich = anzahl(
+            QStringLiteral("select * from starter where STWKNR = ? and STLOS >= ? and STLOS < ?"), {m_wk, von, bis});
         kind<QCheckBox>(&w, "chkLoeschen")->setChecked(true);
         tippen(w, "edtLosVon", QString::number(von));
         tippen(w, "edtLosBis", QString::number(bis));
         m_melder.antworten << true;
         QVERIFY(w.import_starten());
-        QCOMPARE(m_melder.fragen, QStringList {QStringLiteral("%1 von %2 Sätzen löschen").arg(imBereich).arg(vorher + 3)});
+        QCOMPARE(m_melder.fragen,
+                 QStringList {QStringLiteral("%1 von %2 Sätzen löschen").arg(imBereich).arg(vorher + 3)});
         QVERIFY(protokoll(w).contains(QStringLiteral("Sätze erfolreich gelöscht")));
         QCOMPARE(teilnehmer(), vorher + 3 - imBereich + 3);
         QCOMPARE(anzahl(QStringLiteral("select * from starter where STWKNR = ? and STNAME = 'Hansen'"), {m_wk}), 1);

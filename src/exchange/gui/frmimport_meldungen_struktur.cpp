@@ -59,7 +59,8 @@ Meldeimportfenster::Einlesen TfrmImport_Meldungen_struktur::datei_einlesen(const
     if (!typ) {
         m_edtDTYP_Bez->setText(nicht_erkannt);
         protokoll.zeile(nicht_erkannt + QStringLiteral(": ") + pfad);
-        protokoll.zeile(QStringLiteral("Keiner der Dateitypen in [import_typen] der obitrack.ini passt zu dieser Datei."));
+        protokoll.zeile(
+            QStringLiteral("Keiner der Dateitypen in [import_typen] der obitrack.ini passt zu dieser Datei."));
         return {std::nullopt, 0, {}, nicht_erkannt};
     }
     if (typ->funktion.compare(QStringLiteral("INI"), Qt::CaseInsensitive) == 0)

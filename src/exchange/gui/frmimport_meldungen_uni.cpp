@@ -1,6 +1,5 @@
 #include "frmimport_meldungen_uni.h"
 
-
 namespace obi {
 
 TfrmImport_Meldungen_uni::TfrmImport_Meldungen_uni(QWidget *parent)

@@ -257,12 +257,12 @@ void Meldeimportfenster::verarbeiten(bool speichern)
     }
     grid_fuellen(g);
     if (speichern)
-        protokoll.zeile(QStringLiteral("%1 Teilnehmer gespeichert, %2 Vereine angelegt, %3 Zeilen mit Fehlern")
+        protokoll.zeile(QStringLiteral("%1 Teilnehmer gespeichert, neue Vereine: %2, Zeilen mit Fehlern: %3")
                             .arg(e.gespeichert)
                             .arg(e.vereine_neu)
                             .arg(e.fehlerhaft));
     else
-        protokoll.zeile(QStringLiteral("%1 Zeilen geprüft, %2 mit Fehlern").arg(e.geprueft).arg(e.fehlerhaft));
+        protokoll.zeile(QStringLiteral("%1 Zeilen geprüft, Zeilen mit Fehlern: %2").arg(e.geprueft).arg(e.fehlerhaft));
 }
 
 Meldegrid Meldeimportfenster::grid_lesen() const
@@ -303,10 +303,10 @@ void Meldeimportfenster::spalten_breiten()
     const int rand = 2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf) + 4;
     std::array<int, meldespalten + 1> mindest {};
     for (int c = 0; c <= meldespalten; ++c)
-        mindest[std::size_t(c)]
-            = std::max(10, kopf->fontMetrics().horizontalAdvance(
-                               m_grdImport->model()->headerData(c, Qt::Horizontal).toString())
-                               + rand);
+        mindest[std::size_t(c)] = std::max(
+            10,
+            kopf->fontMetrics().horizontalAdvance(m_grdImport->model()->headerData(c, Qt::Horizontal).toString())
+                + rand);
     std::array<bool, meldespalten + 1> fest {};
     std::array<int, meldespalten + 1> breite {};
     const int gesamt = m_grdImport->viewport()->width();
