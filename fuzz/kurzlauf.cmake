@@ -2,6 +2,8 @@
 # clang build tree (once; later runs only rebuild what changed) and lets it
 # run for a few seconds from the test files.
 # -DQUELLE=<source> -DZIEL=<build tree> -DCLANG=<clang++> -DKORPUS=<seed folder> -DSEKUNDEN=<n>
+# optional: -DFUZZZIEL=<target> (fuzz_transferdatei), -DKORPUS2=<second seed folder>,
+# -DWOERTER=<dictionary> (transfer.dict for the transfer target, else none)
 foreach(v QUELLE ZIEL CLANG KORPUS SEKUNDEN)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "${v} fehlt")
@@ -17,17 +19,30 @@ if(NOT EXISTS "${ZIEL}/CMakeCache.txt")
     message(FATAL_ERROR "Konfiguration des Fuzz-Baums fehlgeschlagen")
   endif()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${ZIEL}" --target fuzz_transferdatei RESULT_VARIABLE rc)
+if(NOT DEFINED FUZZZIEL)
+  set(FUZZZIEL fuzz_transferdatei)
+endif()
+set(optionen -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1)
+if(DEFINED WOERTER)
+  list(APPEND optionen -dict=${WOERTER})
+elseif(FUZZZIEL STREQUAL "fuzz_transferdatei")
+  list(APPEND optionen -dict=${QUELLE}/fuzz/transfer.dict)
+endif()
+set(saaten "${KORPUS}")
+if(DEFINED KORPUS2)
+  list(APPEND saaten "${KORPUS2}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${ZIEL}" --target ${FUZZZIEL} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "Fuzz-Ziel nicht gebaut")
 endif()
 
 # New inputs go to a scratch corpus; the seeds stay untouched.
-set(arbeit "${ZIEL}/korpus")
+set(arbeit "${ZIEL}/korpus_${FUZZZIEL}")
 file(MAKE_DIRECTORY "${arbeit}")
 execute_process(
-  COMMAND "${ZIEL}/fuzz/fuzz_transferdatei" "${arbeit}" "${KORPUS}" -max_total_time=${SEKUNDEN} -timeout=10
-          -rss_limit_mb=2048 -max_len=16384 -dict=${QUELLE}/fuzz/transfer.dict -print_final_stats=1
+  COMMAND "${ZIEL}/fuzz/${FUZZZIEL}" "${arbeit}" ${saaten} -max_total_time=${SEKUNDEN} ${optionen}
   WORKING_DIRECTORY "${ZIEL}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

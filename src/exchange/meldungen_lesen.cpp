@@ -299,8 +299,10 @@ Meldegrid struktur_ini_lesen(const QStringList &zeilen, const QString &typ, cons
                 art = i;
         if (art == 0)
             continue;
+        // An empty record (a blank line, a prefix alone) would only give an
+        // empty participant row.
         const std::optional<QString> text = satztext(zeile, p);
-        if (!text)
+        if (!text || text->isEmpty())
             continue;
         if (saetze[art].size() >= max_saetze[art]) {
             ++verworfen[art];

@@ -231,7 +231,6 @@ public:
             m_zeilen[m_zeile] += m_zellen;
         m_zellen.clear();
     }
-    qint64 naechste_zeile() const { return qMax<qint64>(m_zeile + 1, m_zeilen.size()); }
     // Repeats the last row with content n times more.
     bool letzte_wiederholen(qint64 n)
     {
@@ -509,8 +508,9 @@ std::optional<Tabellenzeilen> xlsx_lesen(const QByteArray &daten, QString *fehle
             continue;
         if (ist(xml, "row")) {
             zeilen.zeile_beenden();
+            // Rows come in order; one without its number follows the last.
             const qint64 r = nur_ziffern(attribut(xml, "r"));
-            zeile = r > zeile + 1 ? r - 1 : qMax(zeile + 1, zeilen.naechste_zeile());
+            zeile = r - 1 > zeile ? r - 1 : zeile + 1;
             if (!zeilen.zeile_setzen(zeile)) {
                 *fehler = zu_gross;
                 return std::nullopt;
@@ -801,6 +801,13 @@ std::optional<QVector<QStringList>> meldesaetze_lesen(const QString &pfad, QStri
             if (leer(z))
                 z.clear();
         return saetze;
+    }
+    // The old binary Excel format is no text; say what helps.
+    if (QFileInfo(pfad).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
+        if (fehler)
+            *fehler = QStringLiteral("Das alte Excel-Format (.xls) wird nicht gelesen: bitte als .xlsx, .ods oder "
+                                     "CSV speichern");
+        return std::nullopt;
     }
     const auto zeilen = textzeilen_lesen(pfad, fehler);
     if (!zeilen)
