@@ -184,7 +184,16 @@ DemErgebnis dem_importieren(Tdm &d, int wknr, const DemAuftrag &auftrag, const Q
             const QString bereich = QStringLiteral(" from starter where STWKNR = ? and STLOS >= ? and STLOS < ?");
             const QVariantList werte {wknr, vonText.toInt(), bisText.toInt()};
             const QVariant m = d.einzelwert(QStringLiteral("select count(*)") + bereich, werte);
-            if (!m.isValid() || !d.Execute_SQL(QStringLiteral("delete") + bereich, werte))
+            if (!m.isValid())
+                return gescheitert(QString());
+            if (m.toInt() != anzahl) {
+                // Never more or other participants than the user agreed to.
+                e.meldung = 2002;
+                protokoll.zeile(QStringLiteral("Die Starter der Losnummern wurden inzwischen geändert, es wurde "
+                                               "nichts gelöscht und nichts importiert."));
+                return e;
+            }
+            if (!d.Execute_SQL(QStringLiteral("delete") + bereich, werte))
                 return gescheitert(QString());
             e.geloescht = m.toInt();
             ausgabe << QString::number(e.geloescht) + QStringLiteral(" Sätze gelöscht")

@@ -154,7 +154,10 @@ struct Meldeverarbeitung {
 // Saving writes every good row in one transaction and leaves only the rows with
 // errors in the grid, in order; on a database failure the grid is unchanged.
 // anzahl_altersklassen is told how many age classes a year of birth matched
-// when the structured import derives one (may be empty).
+// when the structured import derives one (may be empty). All checks run
+// before the write lock is taken; an empty grid is ok with nothing checked
+// (the window shows 9901). A header age class is the class of every row of
+// the structured import.
 Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Meldekopf &kopf, Meldegrid &grid,
                                         bool speichern, const IniLeser &ini, Protokoll &protokoll,
                                         const std::function<void(int)> &anzahl_altersklassen = {});
@@ -170,7 +173,10 @@ struct DemAuftrag {
 
 struct DemErgebnis {
     bool ok = false; // false: nothing was changed
-    int meldung = 0; // message shown when !ok (19905, 31049, 2002, 21004) or 0
+    // Message shown when !ok: 31002 age class, 21004 range, 19905 no importable
+    // line while deleting, 31049 empty range, 2002 refused or range changed
+    // meanwhile, 19902 the database failed (reason in fehler).
+    int meldung = 0;
     QString fehler; // the database's reason, when that failed
     int geloescht = 0;
     int importiert = 0;
@@ -179,7 +185,10 @@ struct DemErgebnis {
 // Deletes the range when asked (the question "M von N Sätzen löschen" goes to
 // bestaetigen), then imports every line with a numeric list position. Weight
 // classes are resolved through hilfe (nullptr: no picker) before anything is
-// written; deletion, new clubs and participants are one transaction.
+// written; deletion, new clubs and participants are one transaction. The
+// protocol gets the deletion lines, the lines of clubs, weight classes and
+// years, and "N Sätze importiert"; the window adds the file-name lines. A
+// file without an importable line deletes nothing.
 DemErgebnis dem_importieren(Tdm &d, int wknr, const DemAuftrag &auftrag, const QStringList &zeilen, Auswahlhilfe *hilfe,
                             const std::function<bool(const QString &)> &bestaetigen, Protokoll &protokoll);
 

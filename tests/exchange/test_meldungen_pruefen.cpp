@@ -489,6 +489,20 @@ TEST_P(DemImport, LoeschtDenBereichVorDemImport)
     r = importieren(datei, auftrag_mit(QStringLiteral("U15m"), true, QStringLiteral("1x"), QStringLiteral("200")));
     EXPECT_EQ(r.meldung, 21004);
 
+    // Another desk adds to the range while the question is open: nothing is deleted.
+    m_protokoll = Protokoll();
+    r = dem_importieren(
+        d, 1, auftrag, datei, nullptr,
+        [&d](const QString &) {
+            return d.Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR, STLOS, STNAME) values "
+                                                "(1, 7, 120, 'spaet')"));
+        },
+        m_protokoll);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.meldung, 2002);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 7);
+    ASSERT_TRUE(d.Execute_SQL(QStringLiteral("delete from starter where STNAME = 'spaet'")));
+
     r = importieren(datei, auftrag);
     ASSERT_TRUE(r.ok) << r.fehler.toStdString();
     EXPECT_EQ(r.geloescht, 3);
