@@ -4,6 +4,7 @@
 #include "transfer_testdaten.h"
 
 #include "core/datenbank.h"
+#include "core/gui/aktionen.h"
 #include "core/zustand.h"
 #include "exchange/gui/frmimport_meldungen_dem.h"
 #include "exchange/gui/frmimport_meldungen_struktur.h"
@@ -22,6 +23,25 @@
 using namespace obi;
 using obi::test::kind;
 
+namespace {
+
+// The main window as a menu handler sees it: counts the register's readings
+// and the wait indication.
+class Kontext final : public Aktionskontext
+{
+public:
+    QWidget *eltern() override { return nullptr; }
+    Registerstand registerstand() const override { return {}; }
+    void neu_lesen(int) override { ++gelesen; }
+    void suche_setzen(const Registerstand &) override { ++gelesen; }
+    void beschaeftigt(bool an) override { warten << an; }
+
+    int gelesen = 0;
+    QList<bool> warten;
+};
+
+} // namespace
+
 class TstMeldungenFenster : public obi::test::FensterTest
 {
     Q_OBJECT
@@ -34,6 +54,7 @@ class TstMeldungenFenster : public obi::test::FensterTest
         return kind<QPlainTextEdit>(&w, "memProtokoll")->toPlainText().split(u'\n');
     }
     static QTableWidget *grid(const QWidget &w) { return kind<QTableWidget>(&w, "grdImport"); }
+    static bool aktion_hat_grid(const QWidget *w) { return w->findChild<QTableWidget *>(QStringLiteral("grdImport")); }
 
     int anzahl(const QString &sql, const QVariantList &werte = {}) { return m_db.dm().anzahl_Saetze(sql, werte); }
     int teilnehmer() { return anzahl(QStringLiteral("select * from starter where STWKNR = ?"), {m_wk}); }
@@ -205,6 +226,55 @@ private Q_SLOTS:
         QCOMPARE(spalte(grid(w), 4), texte({"Niemand"}));
         QVERIFY(protokoll(w).contains(QStringLiteral("Zeile 1: Fehler bei Name")));
         QCOMPARE(starter("Cramer"), QStringLiteral("U15m|-43|2013|Judofreunde Strukturhausen|STR"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    void menueOeffnetFensterUndLiestRegister_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("univ") << QStringLiteral("mnuImportUniv")
+                              << QStringLiteral("OBITRACK - Import Meldungen (universell)");
+        QTest::newRow("struktur") << QStringLiteral("mnuImportStruktur")
+                                  << QStringLiteral("OBITRACK - Import Meldungen (Strukturierte Dateien)");
+        QTest::newRow("dem") << QStringLiteral("mnuImportDEM") << QStringLiteral("OBITRACK - Import Meldungen (DEM)");
+    }
+    void menueOeffnetFensterUndLiestRegister()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, titel);
+        Kontext k;
+        QString gezeigt;
+        imModalen([&gezeigt](QWidget *w) {
+            gezeigt = w->windowTitle();
+            if (aktion_hat_grid(w)) {
+                // The wait indication of the main window while the file is read.
+                tippen(*w, "edtfn", datei("fenster_uni.csv"));
+                QTest::mouseClick(knopf(w, "btnGO"), Qt::LeftButton);
+            }
+            QTest::mouseClick(knopf(w, "btnBeenden"), Qt::LeftButton);
+        });
+        QVERIFY(Aktionsregister::instanz().ausloesen(aktion, k));
+        QCOMPARE(gezeigt, titel);
+        QCOMPARE(k.gelesen, 1);
+        if (aktion == u"mnuImportUniv")
+            QCOMPARE(k.warten, (QList<bool> {true, false}));
+        m_melder.angezeigt.clear(); // the structured window finds no type for this file
+    }
+
+    void pickerMitF4()
+    {
+        TfrmImport_Meldungen_uni w;
+        w.show();
+        tippen(w, "edtAKID", QStringLiteral("U1"));
+        QString filter;
+        beantworte<QDialog>(QStringLiteral("frmMatchcodeAK"), {[&filter](QDialog &dlg) {
+                                filter = kind<QLineEdit>(dlg, "edtAusw")->text();
+                                dlg.reject();
+                            }});
+        QTest::keyClick(feld(&w, "edtAKID"), Qt::Key_F4);
+        QCOMPARE(filter, QStringLiteral("U1"));
+        QCOMPARE(feld(&w, "edtAKID")->text(), QStringLiteral("U1"));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
