@@ -176,8 +176,11 @@ DemErgebnis dem_importieren(Tdm &d, int wknr, const DemAuftrag &auftrag, const Q
         return e;
     };
     {
+        // Its prepared statements outlive the transaction, so they are freed after its end.
+        Meldebestand b(d, wknr);
         Transaktion ta(d);
-        if (!ta.aktiv())
+        // The numbers' locks first: desks that add participants wait for the range's deletion.
+        if (!ta.aktiv() || !b.laden())
             return gescheitert(QString());
         if (auftrag.loeschen) {
             // Counted again under the lock: another desk may have changed the range meanwhile.
@@ -199,9 +202,6 @@ DemErgebnis dem_importieren(Tdm &d, int wknr, const DemAuftrag &auftrag, const Q
             ausgabe << QString::number(e.geloescht) + QStringLiteral(" Sätze gelöscht")
                     << QStringLiteral("Sätze erfolreich gelöscht");
         }
-        Meldebestand b(d, wknr);
-        if (!b.laden())
-            return gescheitert(QString());
         ausgabe << vorab;
         for (const DemZeile &z : import) {
             QString grund;

@@ -490,9 +490,14 @@ void tags_suchen(const QStringList &zeilen, const QString &beginn, const QString
 {
     const QString text = zeilen.join(QString());
     qsizetype pos = 0;
+    // The next delimiters at or after pos, searched again only once passed,
+    // so a text full of one delimiter is still read in one sweep.
+    qsizetype b = -2, e = -2;
     for (;;) {
-        const qsizetype b = text.indexOf(beginn, pos);
-        const qsizetype e = text.indexOf(ende, pos);
+        if (b != -1 && b < pos)
+            b = text.indexOf(beginn, pos);
+        if (e != -1 && e < pos)
+            e = text.indexOf(ende, pos);
         if (b < 0 || e < 0)
             break;
         const qsizetype nach_b = b + beginn.size();
@@ -501,10 +506,11 @@ void tags_suchen(const QStringList &zeilen, const QString &beginn, const QString
         if (name == t.exec)
             t.zeile_anhaengen();
         if (const int c = t.spalte(name)) {
-            const qsizetype naechster = text.indexOf(beginn, pos);
-            if (naechster >= 0) {
-                t.werte[std::size_t(c)] = text.mid(pos, naechster - pos);
-                pos = naechster;
+            if (b < pos)
+                b = text.indexOf(beginn, pos);
+            if (b >= 0) {
+                t.werte[std::size_t(c)] = text.mid(pos, b - pos);
+                pos = b;
             }
         }
     }

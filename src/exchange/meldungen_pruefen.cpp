@@ -15,13 +15,6 @@
 
 namespace obi {
 
-// Used until the readers provide the INI value; their definition wins at link time.
-__attribute__((weak)) int los_abstand(const IniLeser &ini)
-{
-    const qint64 a = ini ? nur_ziffern(ini(QStringLiteral("Import"), QStringLiteral("los_abstand"))) : 0;
-    return a < 10 || a > 100000 ? 20 : int(a);
-}
-
 namespace {
 
 // Class resolutions of one press, each distinct text asked of the database once.
@@ -64,6 +57,7 @@ public:
         auto l = m_dm.textspalte(QStringLiteral("select AKAKID from klassen where AKWKNR = ? and ")
                                      + m_dm.sql_gross(QStringLiteral("rtrim(AKAKID)")) + QStringLiteral(" = ?"),
                                  {m_wknr, sql_maskieren(k)});
+        m_lesefehler = m_lesefehler || !l;
         if (l && l->size() == 1)
             r = l->first();
         m_genau.insert(k, r);
@@ -81,6 +75,7 @@ public:
                                      + m_dm.sql_gross(QStringLiteral("AKMW"))
                                      + QStringLiteral(" = ? and AKJGMI <= ? and AKJGMA >= ?"),
                                  {m_wknr, sql_maskieren(gross_schreiben(trim_rechts(mw))), jahr, jahr});
+        m_lesefehler = m_lesefehler || !l;
         const QStringList r = l.value_or(QStringList());
         m_jahrgang.insert(k, r);
         return r;
@@ -102,18 +97,23 @@ public:
         auto l = m_dm.textspalte(QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and ")
                                      + m_dm.sql_gross(QStringLiteral("GKGEWK")) + QStringLiteral(" like ?"),
                                  {m_wknr, akid, QString(u'%' + sql_maskieren(gross_schreiben(text)) + u'%')});
+        m_lesefehler = m_lesefehler || !l;
         if (l && l->size() == 1) {
             r = l->first();
         } else if (const std::optional<double> g = gewicht(text)) {
             auto q = m_dm.abfrage(QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and "
                                                  "GKGEWN >= ? order by GKGEWN"),
                                   {m_wknr, akid, *g});
+            m_lesefehler = m_lesefehler || !q;
             if (q && q->next())
                 r = q->value(0).toString();
         }
         m_gewicht.insert(k, r);
         return r;
     }
+
+    // Whether a query failed: its rows are then no verdict on the row.
+    bool lesefehler() const { return m_lesefehler; }
 
 private:
     // A weight written with a decimal comma or point; a leading minus (as
@@ -135,6 +135,7 @@ private:
 
     Tdm &m_dm;
     int m_wknr;
+    bool m_lesefehler = false;
     QHash<QString, std::optional<QString>> m_batch;
     QHash<QString, std::optional<QString>> m_genau;
     QHash<QString, QStringList> m_jahrgang;
@@ -327,6 +328,12 @@ Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Me
             if (!worte.at(i).isEmpty())
                 ++e.fehlerhaft;
         }
+        if (kp.lesefehler()) {
+            e.fehler = d.letzter_fehler();
+            e.fehlerhaft = 0;
+            protokoll.zeile(QStringLiteral("Fehler beim Datenzugriff: ") + e.fehler);
+            return e;
+        }
     }
     e.geprueft = int(arbeit.size());
 
@@ -351,12 +358,14 @@ Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Me
     const QString kopfLos = kopf.los.trimmed();
     const int losKopf = ist_ganzzahl(kopfLos) && kopfLos.toInt() > 0 ? kopfLos.toInt() : 0;
     const QString kopfAk = trim_rechts(kopf.akid);
-    const int abstand = los_abstand(ini);
+    // Without a reader (tests, batch callers) the INI's defaults hold.
+    const int abstand = los_abstand(ini ? ini : IniLeser([](const QString &, const QString &) { return QString(); }));
     {
+        // Its prepared statements outlive the transaction, so they are freed after its end.
+        Meldebestand b(d, wknr);
         Transaktion ta(d);
         if (!ta.aktiv())
             return gescheitert(QString());
-        Meldebestand b(d, wknr);
         if (!b.laden())
             return gescheitert(QString());
         for (qsizetype i = 0; i < arbeit.size(); ++i) {

@@ -208,6 +208,9 @@ TEST(MeldungenLesen, TextzeilenInJederKodierung)
     EXPECT_FALSE(textzeilen_lesen(dir.filePath(QStringLiteral("fehlt.txt")), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     fehler.clear();
+    EXPECT_FALSE(textzeilen_lesen(dir.path(), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    fehler.clear();
     EXPECT_FALSE(textzeilen_lesen(schreiben(dir, "binaer", QByteArray("\x01\x00\x02\x00\x00\x03\xFF", 7)), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
 }
@@ -464,6 +467,10 @@ TEST(MeldungenLesen, TagImportMitAnderenZeichen)
     const Meldegrid g = struktur_xml_lesen(datei, u8("t"), ini, p);
     EXPECT_EQ(spalte(g, Meldespalte::Name), zeilen({"Meier", "Kunz", "Ott"}));
     EXPECT_EQ(spalte(g, Meldespalte::Verein), zeilen({"JC Neustadt", "JC Neustadt", "TSV"}));
+
+    // A long run of one delimiter is read in one sweep.
+    const QStringList lang = {QString(400000, u']') + u8("[NAME]Ende[ENDE]")};
+    EXPECT_EQ(spalte(struktur_xml_lesen(lang, u8("t"), ini, p), Meldespalte::Name), zeilen({"Ende"}));
 
     Protokoll ohne;
     EXPECT_TRUE(struktur_xml_lesen(datei, u8("fehlt"), ini, ohne).isEmpty());

@@ -4,7 +4,9 @@
 // store everything of one press or nothing.
 #include "support/dbtest.h"
 
+#include "core/aenderungsmelder.h"
 #include "exchange/meldungen.h"
+#include "setup/klassenpruefung.h"
 
 #include <QHash>
 
@@ -361,6 +363,44 @@ TEST_P(Meldungen, DatenbankfehlerBeimSpeichernLaesstAllesWieEsWar)
     grid.remove(1);
     EXPECT_TRUE(verarbeiten(grid, true).ok);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 2);
+
+    // A failed reading is no verdict on the rows: nothing is marked or stored.
+    ASSERT_TRUE(d.Execute_SQL(QStringLiteral("alter table gew_klassen rename to gk_weg")));
+    grid = {teilnehmer(QStringLiteral("Lesen"), QStringLiteral("V"))};
+    for (const bool speichern : {false, true}) {
+        const Meldeverarbeitung l = verarbeiten(grid, speichern);
+        EXPECT_FALSE(l.ok);
+        EXPECT_FALSE(l.fehler.isEmpty());
+        EXPECT_EQ(grid[0][Meldespalte::Gewichtsklasse], QStringLiteral("-40"));
+        EXPECT_EQ(m_protokoll.zeilen().size(), 1);
+    }
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 2);
+}
+
+TEST_P(Meldungen, MeldetTeilnehmerUndVereineNurNachDemCommit)
+{
+    std::vector<Aenderungen> meldungen;
+    const auto verbindung = QObject::connect(&aenderungsmelder(), &Aenderungsmelder::geaendert,
+                                             [&meldungen](Aenderungen a) { meldungen.push_back(a); });
+    Meldegrid grid {teilnehmer(QStringLiteral("A"), QStringLiteral("Neu"))};
+    EXPECT_TRUE(verarbeiten(grid, false).ok);
+    EXPECT_TRUE(meldungen.empty()); // checking writes nothing
+
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("create unique index ix_test_name on starter (STWKNR, STNAME)")));
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR, STNAME) values (1, 9, 'B')")));
+    meldungen.clear();
+    grid << teilnehmer(QStringLiteral("B"), QStringLiteral("Neu"));
+    EXPECT_FALSE(verarbeiten(grid, true).ok);
+    EXPECT_TRUE(meldungen.empty()); // rolled back: nobody reads what never was
+
+    grid.removeLast();
+    ASSERT_TRUE(verarbeiten(grid, true).ok);
+    ASSERT_EQ(meldungen.size(), size_t(1)); // once, at the commit
+    EXPECT_TRUE(meldungen.front().testFlag(Aenderung::Teilnehmer));
+    EXPECT_TRUE(meldungen.front().testFlag(Aenderung::Vereine));
+    QObject::disconnect(verbindung);
 }
 
 TEST_P(Meldungen, ZweiPulteSpeichernGleichzeitig)
@@ -518,6 +558,45 @@ TEST_P(DemImport, LoeschtDenBereichVorDemImport)
     // An empty range stops with 31049.
     r = importieren(datei, auftrag);
     EXPECT_EQ(r.meldung, 31049);
+}
+
+// Answers the weight-class picker and notes whether a write lock was held.
+class Waehler final : public Auswahlhilfe
+{
+public:
+    explicit Waehler(Tdm &d)
+        : m_dm(d)
+    {
+    }
+    std::optional<QString> altersklasse_waehlen(const QString &) override { return std::nullopt; }
+    std::optional<QString> gewichtsklasse_waehlen(const QString &akid, const QString &filter) override
+    {
+        fragen << akid + u'|' + filter;
+        in_transaktion = in_transaktion || m_dm.transaktionsTiefe() > 0;
+        return QStringLiteral("-45");
+    }
+    std::optional<QString> verein_anlegen(const QString &) override { return std::nullopt; }
+
+    QStringList fragen;
+    bool in_transaktion = false;
+
+private:
+    Tdm &m_dm;
+};
+
+TEST_P(DemImport, GewichtsklasseAusDemPickerVorDemSchreiben)
+{
+    Waehler w(datenmodul());
+    // "-4" matches -40 and -45: the picker is asked once for both lines.
+    const QStringList datei {QStringLiteral("1;-4;x;1;A;B;2008;BW;V"), QStringLiteral("1;- 4;x;2;C;D;2008;BW;V")};
+    m_protokoll = Protokoll();
+    const DemErgebnis r
+        = dem_importieren(datenmodul(), 1, auftrag_mit(QStringLiteral("U15m")), datei, &w, {}, m_protokoll);
+    ASSERT_TRUE(r.ok) << r.fehler.toStdString();
+    EXPECT_EQ(w.fragen, QStringList({QStringLiteral("U15m|%-4")}));
+    EXPECT_FALSE(w.in_transaktion);
+    EXPECT_EQ(spalte(QStringLiteral("select STGEWK from starter order by STSTNR")),
+              QStringList({QStringLiteral("-45"), QStringLiteral("-45")}));
 }
 
 TEST_P(DemImport, WenigerAlsVierFelderUndUnbekannteAltersklasse)
