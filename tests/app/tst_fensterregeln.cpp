@@ -10,6 +10,9 @@
 #include "core/gui/frmtabauswahl.h"
 #include "core/gui/frmtabedit.h"
 #include "core/zustand.h"
+#include "exchange/gui/frmimport_meldungen_dem.h"
+#include "exchange/gui/frmimport_meldungen_struktur.h"
+#include "exchange/gui/frmimport_meldungen_uni.h"
 #include "register/demo.h"
 #include "register/gui/frmmain.h"
 #include "register/gui/frmwettkampf.h"
@@ -23,6 +26,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -128,6 +132,23 @@ private Q_SLOTS:
         QTest::newRow("frmMatchcodeAK") << neu([] { return new TfrmMatchcodeAK; });
         QTest::newRow("frmKaempfe") << neu([] { return new TfrmKaempfe; });
         QTest::newRow("frmStatus") << neu([] { return new TfrmStatus; });
+        QTest::newRow("frmImport_Meldungen_struktur") << neu([] { return new TfrmImport_Meldungen_struktur; });
+        QTest::newRow("frmImport_Meldungen_DEM") << neu([] { return new TfrmImport_Meldungen_DEM; });
+        // With a club's sheet read, so the check grid's captions are measured.
+        QTest::newRow("frmImport_Meldungen_uni") << neu([] {
+            auto *w = new TfrmImport_Meldungen_uni;
+            w->setze_ini([](const QString &sektion, const QString &schluessel) {
+                if (sektion != QStringLiteral("Import"))
+                    return QString();
+                if (schluessel == QStringLiteral("titel"))
+                    return QStringLiteral("1");
+                return schluessel == QStringLiteral("spalten") ? QStringLiteral("9") : schluessel;
+            });
+            w->findChild<QLineEdit *>(QStringLiteral("edtfn"))
+                ->setText(QStringLiteral(OBITRACK_TEST_DATA_DIR "/meldungen/fenster_uni.csv"));
+            w->import_starten();
+            return w;
+        });
     }
 
     void fensterPassenAufDenBildschirm()

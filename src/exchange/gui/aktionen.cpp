@@ -2,11 +2,30 @@
 
 #include "exchange/gui/exportdialoge.h"
 #include "exchange/gui/frmexport_listen.h"
+#include "exchange/gui/frmimport_meldungen_dem.h"
+#include "exchange/gui/frmimport_meldungen_struktur.h"
+#include "exchange/gui/frmimport_meldungen_uni.h"
 #include "exchange/gui/frmimportwettkampf.h"
 
 #include "core/zustand.h"
 
 namespace obi {
+
+namespace {
+
+// A registration import: the main window's wait indication while it works,
+// the register's search repeated afterwards.
+template<typename Fenster> void meldungen_importieren(Aktionskontext &k)
+{
+    {
+        Fenster dlg(k.eltern());
+        dlg.setze_wartehinweis([&k](bool an) { k.beschaeftigt(an); });
+        dlg.exec();
+    }
+    k.neu_lesen();
+}
+
+} // namespace
 
 void exchange_aktionen_anmelden(Aktionsregister &r)
 {
@@ -37,6 +56,9 @@ void exchange_aktionen_anmelden(Aktionsregister &r)
         }
         k.suche_setzen({});
     });
+    r.anmelden(QStringLiteral("mnuImportStruktur"), meldungen_importieren<TfrmImport_Meldungen_struktur>);
+    r.anmelden(QStringLiteral("mnuImportUniv"), meldungen_importieren<TfrmImport_Meldungen_uni>);
+    r.anmelden(QStringLiteral("mnuImportDEM"), meldungen_importieren<TfrmImport_Meldungen_DEM>);
 }
 
 } // namespace obi

@@ -8,10 +8,17 @@ namespace obi {
 
 namespace {
 
+QStringList endungen(const Dateityp &t)
+{
+    return t.endung.split(u' ', Qt::SkipEmptyParts);
+}
+
 QString filtertext(const Dateityp &t)
 {
-    return t.name + QStringLiteral(" (") + (t.endung.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.") + t.endung)
-        + u')';
+    QStringList muster;
+    for (const QString &e : endungen(t))
+        muster << QStringLiteral("*.") + e;
+    return t.name + QStringLiteral(" (") + (muster.isEmpty() ? QStringLiteral("*") : muster.join(u' ')) + u')';
 }
 
 // The folder of the last chosen file, where the next dialog opens.
@@ -41,12 +48,12 @@ QString ausfuehren(QWidget *eltern, const QString &titel, const QVector<Dateityp
         filter << filtertext(t);
     dlg.setNameFilters(filter);
     if (!typen.isEmpty())
-        dlg.setDefaultSuffix(typen.first().endung);
+        dlg.setDefaultSuffix(endungen(typen.first()).value(0));
     // The extension follows the chosen type.
     QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, typen](const QString &gewaehlt) {
         for (const Dateityp &t : typen)
             if (filtertext(t) == gewaehlt && !t.endung.isEmpty())
-                dlg.setDefaultSuffix(t.endung);
+                dlg.setDefaultSuffix(endungen(t).value(0));
     });
     if (!letzter_ordner().isEmpty())
         dlg.setDirectory(letzter_ordner());

@@ -11,7 +11,7 @@ namespace obi {
 
 struct Dateityp {
     QString name; // "Obitrack"
-    QString endung; // "ob4"; empty for all files
+    QString endung; // "ob4"; several separated by blanks ("xlsx ods"); empty for all files
 };
 
 // The save dialog: the extension of the chosen type is added when none is
