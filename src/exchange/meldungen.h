@@ -53,6 +53,10 @@ struct Meldezeile {
 };
 using Meldegrid = QVector<Meldezeile>;
 
+// What a cell shows when its column source found nothing ("*****"); such a
+// cell is an error of its column when the rows are checked.
+QString kein_treffer();
+
 // Captions of grid columns 0 to 10; column 0 is "Lfd." in the universal import.
 QStringList meldegrid_titel(bool universell);
 

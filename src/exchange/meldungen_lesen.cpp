@@ -148,6 +148,11 @@ std::optional<Importtyp> importtyp_erkennen(const QStringList &zeilen, const Ini
 
 // ---- Line import ("INI") ---------------------------------------------------
 
+QString kein_treffer()
+{
+    return QStringLiteral("*****");
+}
+
 namespace {
 
 constexpr int satzfelder = 9;
@@ -155,7 +160,7 @@ using Satz = std::array<QString, satzfelder + 1>; // slot 1 to 9; 0 unused
 constexpr int max_saetze[4] = {0, 50, 50, 500};
 constexpr int max_felder = 99; // field 100 would be the next kind's key
 
-const QString sterne = QStringLiteral("*****");
+const QString sterne = kein_treffer();
 
 struct Zeilenparameter {
     QString zeilen_grenze, satz_prefix, satz_beginn, satz_ende, feld_trenner;

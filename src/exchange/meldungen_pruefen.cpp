@@ -232,24 +232,33 @@ QString zeile_pruefen(Meldezeile &z, Meldeart art, const Meldekopf &kopf, Klasse
             worte += QStringLiteral(" Gewichtsklasse,");
     }
 
+    // A column source that found nothing must not be stored as a value (a
+    // club named "*****").
+    const auto offen = [&z](Meldespalte s) {
+        return z[s] == kein_treffer();
+    };
     const QString &name = z[Meldespalte::Name];
-    if (trim_rechts(name).isEmpty() || !passt(name, "starter", "STNAME"))
+    if (trim_rechts(name).isEmpty() || offen(Meldespalte::Name) || !passt(name, "starter", "STNAME"))
         worte += QStringLiteral(" Name,");
-    if (!passt(z[Meldespalte::Vorname], "starter", "STVNAM"))
+    if (offen(Meldespalte::Vorname) || !passt(z[Meldespalte::Vorname], "starter", "STVNAM"))
         worte += QStringLiteral(" Vorname,");
     // A year is stored as the number of its digits: more than four is no year.
-    if (nur_ziffern(jg) > 9999)
+    if (offen(Meldespalte::Jahrgang) || nur_ziffern(jg) > 9999)
         worte += QStringLiteral(" Jahrgang,");
+    if (offen(Meldespalte::MW))
+        worte += QStringLiteral(" M/W,");
     const QString &verein = z[Meldespalte::Verein];
-    const bool kopfLos = !kopf.los.trimmed().isEmpty();
-    if ((trim_rechts(verein).isEmpty() && (!struktur || !kopfLos)) || !passt(verein, "vereine", "VENAME"))
+    // With a lot number in the header the club cells are not used.
+    const bool kopfLos = struktur && !kopf.los.trimmed().isEmpty();
+    if (!kopfLos
+        && (trim_rechts(verein).isEmpty() || offen(Meldespalte::Verein) || !passt(verein, "vereine", "VENAME")))
         worte += QStringLiteral(" Verein,");
-    if (!passt(z[Meldespalte::Verband], "vereine", "VEVERB"))
+    if (!kopfLos && (offen(Meldespalte::Verband) || !passt(z[Meldespalte::Verband], "vereine", "VEVERB")))
         worte += QStringLiteral(" Verband,");
     const QString lpos = z[Meldespalte::Listenposition].trimmed();
     if (!lpos.isEmpty() && !ist_ganzzahl(lpos))
         worte += QStringLiteral(" Listenposition,");
-    if (!passt(z[Meldespalte::Text], "starter", "STTEXT"))
+    if (offen(Meldespalte::Text) || !passt(z[Meldespalte::Text], "starter", "STTEXT"))
         worte += QStringLiteral(" Text,");
     return worte;
 }

@@ -206,6 +206,26 @@ TEST_P(Meldungen, FehlerwoerterUndNummernBeimPruefenUndSpeichern)
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 2);
 }
 
+TEST_P(Meldungen, UnaufgeloesteSpaltenquelleIstEinFehler)
+{
+    // A lookup of the line import that found nothing shows "*****"; saving
+    // it would create a club of that name.
+    Meldegrid grid {teilnehmer(QStringLiteral("Eins"), kein_treffer(), kein_treffer()),
+                    teilnehmer(kein_treffer(), QStringLiteral("TSV"))};
+    ASSERT_TRUE(verarbeiten(grid, true, Meldeart::Struktur).ok);
+    EXPECT_EQ(m_protokoll.zeilen(),
+              QStringList(
+                  {QStringLiteral("Zeile 1: Fehler bei Verein, Verband"), QStringLiteral("Zeile 2: Fehler bei Name")}));
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from vereine")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 0);
+
+    // With the club in the header the club cells are not used.
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME, VEVERB) values (1, 7, 'JC Süd', 'BW')")));
+    ASSERT_TRUE(verarbeiten(grid, true, Meldeart::Struktur, kopf_mit(QStringLiteral("7"), QString())).ok);
+    EXPECT_EQ(m_protokoll.zeilen(), QStringList({QStringLiteral("Zeile 1: Fehler bei Name")}));
+}
+
 TEST_P(Meldungen, LosnummernInBloeckenJeVerband)
 {
     Meldegrid grid {teilnehmer(QStringLiteral("A"), QStringLiteral("Verein A"), QStringLiteral("BW")),
