@@ -1,6 +1,7 @@
 #include "exchange/gui/aktionen.h"
 
 #include "exchange/gui/exportdialoge.h"
+#include "exchange/gui/frmdownload.h"
 #include "exchange/gui/frmexport_listen.h"
 #include "exchange/gui/frmimportwettkampf.h"
 
@@ -36,6 +37,10 @@ void exchange_aktionen_anmelden(Aktionsregister &r)
             dlg.exec();
         }
         k.suche_setzen({});
+    });
+    r.anmelden(QStringLiteral("mnuDownloadVereine"), [](Aktionskontext &k) {
+        TfrmDownload dlg(k.eltern());
+        dlg.exec();
     });
 }
 
