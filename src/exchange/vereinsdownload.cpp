@@ -11,6 +11,7 @@
 #include "exchange/protokoll.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -278,9 +279,11 @@ QStringList seitentext_zeilen(const QByteArray &daten, const QString &inhaltstyp
     const QString text = dekodieren(daten, inhaltstyp);
     const bool klartext = inhaltstyp.trimmed().startsWith(QStringLiteral("text/plain"), Qt::CaseInsensitive);
     // PHP sends everything as text/html, also plain lines without markup.
-    const QStringList roh = !klartext && Qt::mightBeRichText(text)
-        ? html_zeilen(text)
-        : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    // QTextDocument needs the fonts of a QGuiApplication; without one the
+    // markup stays in the lines.
+    const bool html = !klartext && Qt::mightBeRichText(text)
+        && qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    const QStringList roh = html ? html_zeilen(text) : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     QStringList zeilen;
     for (const QString &z : roh)
         if (!z.trimmed().isEmpty())

@@ -78,7 +78,7 @@ Seitenantwort seite_laden(const QString &adresse, int zeitlimit_ms = Seitenabruf
 // The page's text as a browser displays it, line by line: an HTML answer
 // without its markup (line breaks of <br>, paragraphs and table rows; the
 // cells of a row separated by a tab), a plain-text answer as it is.
-// Empty and blank lines are dropped.
+// Empty and blank lines are dropped. The HTML step needs a QGuiApplication.
 QStringList seitentext_zeilen(const QByteArray &daten, const QString &inhaltstyp);
 
 // What processing a club list did.
