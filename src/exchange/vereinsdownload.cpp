@@ -304,6 +304,11 @@ bool vereine_speichern(Tdm &dm, const QStringList &zeilen, Protokoll &protokoll,
         ursache = grund;
         return false;
     };
+    const QString tabelle = QStringLiteral("vereinsliste");
+    // Before the transaction: its statement is freed after the rollback.
+    Einfuegung einfuegen(dm, tabelle,
+                         {QStringLiteral("VLVEID"), QStringLiteral("VLVERN"), QStringLiteral("VLNAME"),
+                          QStringLiteral("VLVERB"), QStringLiteral("VLNAME_UPC")});
     Transaktion t(dm);
     if (!t.aktiv())
         return datenfehler(dm.letzter_fehler());
@@ -321,10 +326,6 @@ bool vereine_speichern(Tdm &dm, const QStringList &zeilen, Protokoll &protokoll,
     if (!dm.Execute_SQL(QStringLiteral("delete from vereinsliste where VLVERB = ?"), {verband}))
         return datenfehler(dm.letzter_fehler());
 
-    const QString tabelle = QStringLiteral("vereinsliste");
-    Einfuegung einfuegen(dm, tabelle,
-                         {QStringLiteral("VLVEID"), QStringLiteral("VLVERN"), QStringLiteral("VLNAME"),
-                          QStringLiteral("VLVERB"), QStringLiteral("VLNAME_UPC")});
     QSet<qint64> genommen;
     for (qsizetype i = 1; i < zeilen.size() - 1; ++i) {
         const QString zeile = zeilen.at(i).trimmed();
