@@ -10,12 +10,13 @@
 
 int main(int argc, char *argv[])
 {
-    // Printing needs fonts and so a QGuiApplication; the tool never shows a
-    // window, so without a chosen platform it draws offscreen. The other
-    // verbs stay on the plain core application.
+    // Printing and the text of a downloaded web page need fonts and so a
+    // QGuiApplication; the tool never shows a window, so without a chosen
+    // platform it draws offscreen. The other verbs stay on the plain core
+    // application.
     bool drucken = false;
     for (int i = 1; i < argc; ++i)
-        drucken = drucken || std::strcmp(argv[i], "print") == 0;
+        drucken = drucken || std::strcmp(argv[i], "print") == 0 || std::strcmp(argv[i], "download") == 0;
     if (drucken && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(drucken ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));

@@ -63,6 +63,7 @@ const std::vector<CliVerb> &cli_verben()
         cli_verben_anzeige(v);
         cli_verben_austausch(v);
         cli_verben_meldungen(v);
+        cli_verben_download(v);
         cli_verben_waage(v);
         return v;
     }();

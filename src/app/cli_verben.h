@@ -46,6 +46,7 @@ void cli_verben_drucken(std::vector<CliVerb> &v);
 void cli_verben_anzeige(std::vector<CliVerb> &v);
 void cli_verben_austausch(std::vector<CliVerb> &v);
 void cli_verben_meldungen(std::vector<CliVerb> &v);
+void cli_verben_download(std::vector<CliVerb> &v);
 void cli_verben_waage(std::vector<CliVerb> &v);
 
 } // namespace obi

@@ -1,6 +1,7 @@
 #include "exchange/gui/aktionen.h"
 
 #include "exchange/gui/exportdialoge.h"
+#include "exchange/gui/frmdownload.h"
 #include "exchange/gui/frmexport_listen.h"
 #include "exchange/gui/frmimport_meldungen_dem.h"
 #include "exchange/gui/frmimport_meldungen_struktur.h"
@@ -59,6 +60,10 @@ void exchange_aktionen_anmelden(Aktionsregister &r)
     r.anmelden(QStringLiteral("mnuImportStruktur"), meldungen_importieren<TfrmImport_Meldungen_struktur>);
     r.anmelden(QStringLiteral("mnuImportUniv"), meldungen_importieren<TfrmImport_Meldungen_uni>);
     r.anmelden(QStringLiteral("mnuImportDEM"), meldungen_importieren<TfrmImport_Meldungen_DEM>);
+    r.anmelden(QStringLiteral("mnuDownloadVereine"), [](Aktionskontext &k) {
+        TfrmDownload dlg(k.eltern());
+        dlg.exec();
+    });
 }
 
 } // namespace obi
