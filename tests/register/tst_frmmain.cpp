@@ -490,7 +490,10 @@ private Q_SLOTS:
             {"mnuSonderzeichen", false, {}},
             {"mnuListenfuehrung", true, {}},
             {"mnuStreichung", true, {}},
-            {"mnuImportDEM", false, {}},
+            {"mnuImportDEM", true, {}},
+            {"mnuImportUniv", true, {}},
+            {"mnuImportStruktur", true, {}},
+            {"mnuDownloadVereine", true, {}},
         };
         for (const Eintrag &e : eintraege) {
             QAction *a = kind<QAction>(e.name);
