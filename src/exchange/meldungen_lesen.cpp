@@ -2,11 +2,11 @@
 // line and tag imports of the structured types and the universal layout.
 // Nothing here touches the database.
 #include "meldungen.h"
+#include "tabellendatei.h"
 
 #include "core/basis.h"
 #include "core/textcodec.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -86,24 +86,10 @@ int los_abstand(const IniLeser &ini)
 
 std::optional<QStringList> textzeilen_lesen(const QString &pfad, QString *fehler)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = datei.errorString();
+    const std::optional<QByteArray> bytes = datei_begrenzt_lesen(pfad, max_dateigroesse, fehler);
+    if (!bytes)
         return std::nullopt;
-    }
-    if (datei.size() > max_dateigroesse) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Datei ist zu groß (mehr als 64 MB)");
-        return std::nullopt;
-    }
-    const QByteArray bytes = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) {
-        if (fehler)
-            *fehler = datei.errorString();
-        return std::nullopt;
-    }
-    std::optional<QString> text = textdatei_dekodieren(bytes);
+    std::optional<QString> text = textdatei_dekodieren(*bytes);
     if (!text) {
         if (fehler)
             *fehler = QStringLiteral("Die Datei ist keine Textdatei");

@@ -763,24 +763,32 @@ std::optional<Tabellenzeilen> tabelle_lesen(const QString &pfad, QString *fehler
             *fehler = QStringLiteral("Unbekanntes Tabellenformat");
         return std::nullopt;
     }
+    const std::optional<QByteArray> daten = datei_begrenzt_lesen(pfad, tabelle_max_entpackt, fehler);
+    if (!daten)
+        return std::nullopt;
+    return tabelle_lesen(*daten, *format, fehler);
+}
+
+std::optional<QByteArray> datei_begrenzt_lesen(const QString &pfad, qint64 hoechstens, QString *fehler)
+{
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) {
         if (fehler)
             *fehler = datei.errorString();
         return std::nullopt;
     }
-    if (datei.size() > tabelle_max_entpackt) {
+    if (datei.size() > hoechstens) {
         if (fehler)
-            *fehler = QStringLiteral("Die Datei ist zu groß (mehr als 64 MB)");
+            *fehler = QStringLiteral("Die Datei ist zu groß (mehr als %1 MB)").arg(hoechstens / (1024 * 1024));
         return std::nullopt;
     }
-    const QByteArray daten = datei.readAll();
+    QByteArray daten = datei.readAll();
     if (datei.error() != QFileDevice::NoError) {
         if (fehler)
             *fehler = datei.errorString();
         return std::nullopt;
     }
-    return tabelle_lesen(daten, *format, fehler);
+    return daten;
 }
 
 std::optional<QVector<QStringList>> meldesaetze_lesen(const QString &pfad, QString *fehler)

@@ -1,6 +1,7 @@
 #include "frmimport_meldungen_dem.h"
 
 #include "exchange/gui/dateidialog.h"
+#include "exchange/gui/importwarten.h"
 
 #include "core/basis.h"
 #include "core/datenbank.h"
@@ -27,49 +28,12 @@ namespace obi {
 
 namespace {
 
-// The wait indication of the import, taken away while a box or a picker
-// waits for the user.
-class Warten
-{
-public:
-    explicit Warten(const TfrmImport_Meldungen_DEM::Wartehinweis &w)
-        : m_warten(w)
-    {
-    }
-    ~Warten() { aus(); }
-    Warten(const Warten &) = delete;
-    Warten &operator=(const Warten &) = delete;
-
-    void an()
-    {
-        if (m_an)
-            return;
-        m_an = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (m_warten)
-            m_warten(true);
-    }
-    void aus()
-    {
-        if (!m_an)
-            return;
-        m_an = false;
-        if (m_warten)
-            m_warten(false);
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    const TfrmImport_Meldungen_DEM::Wartehinweis &m_warten;
-    bool m_an = false;
-};
-
 // The weight-class picker of an unknown class, with the wait indication
 // off while it is open.
 class WartendeKlassenwahl : public Klassenwahl
 {
 public:
-    WartendeKlassenwahl(QWidget *eltern, Warten &warten)
+    WartendeKlassenwahl(QWidget *eltern, Importwarten &warten)
         : Klassenwahl(eltern)
         , m_warten(warten)
     {
@@ -83,7 +47,7 @@ public:
     }
 
 private:
-    Warten &m_warten;
+    Importwarten &m_warten;
 };
 
 } // namespace
@@ -199,7 +163,7 @@ bool TfrmImport_Meldungen_DEM::import_starten()
     auftrag.los_bis = m_edtLosBis->text().trimmed();
     DemErgebnis e;
     {
-        Warten warten(m_warten);
+        Importwarten warten(m_warten);
         WartendeKlassenwahl wahl(this, warten);
         const auto bestaetigen = [&warten](const QString &frage) {
             warten.aus();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/gui/importwarten.h"
+
 #include "exchange/meldungen.h"
 
 #include <QDialog>
@@ -21,7 +23,7 @@ public:
     explicit TfrmImport_Meldungen_DEM(QWidget *parent = nullptr);
     ~TfrmImport_Meldungen_DEM() override;
 
-    using Wartehinweis = std::function<void(bool)>;
+    using Wartehinweis = obi::Wartehinweis;
     void setze_wartehinweis(Wartehinweis w) { m_warten = std::move(w); }
 
     // "Import Starten"; true when the file was imported.

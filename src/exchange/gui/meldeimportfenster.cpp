@@ -1,5 +1,7 @@
 #include "meldeimportfenster.h"
 
+#include "exchange/gui/importwarten.h"
+
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/gui/auswahlfeld.h"
@@ -31,44 +33,6 @@ namespace {
 
 // Relative widths of grid columns 0 to 10.
 constexpr std::array<int, meldespalten + 1> spaltenanteile {1, 2, 2, 4, 3, 2, 1, 4, 2, 2, 4};
-
-// Wait indication while rows are processed: the busy cursor and the main
-// window's hint, taken away while a message box is open.
-class Beschaeftigt
-{
-public:
-    explicit Beschaeftigt(const Meldeimportfenster::Wartehinweis &w)
-        : m_warten(w)
-    {
-        an();
-    }
-    ~Beschaeftigt() { aus(); }
-    Beschaeftigt(const Beschaeftigt &) = delete;
-    Beschaeftigt &operator=(const Beschaeftigt &) = delete;
-
-    void an()
-    {
-        if (m_an)
-            return;
-        m_an = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (m_warten)
-            m_warten(true);
-    }
-    void aus()
-    {
-        if (!m_an)
-            return;
-        m_an = false;
-        if (m_warten)
-            m_warten(false);
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    const Meldeimportfenster::Wartehinweis &m_warten;
-    bool m_an = false;
-};
 
 bool taste_f4(QEvent *e)
 {
@@ -207,7 +171,7 @@ void Meldeimportfenster::import_starten()
     Protokoll protokoll = neues_protokoll();
     Einlesen ergebnis;
     {
-        Beschaeftigt b(m_warten);
+        Importwarten b(m_warten, true);
         ergebnis = datei_einlesen(pfad, protokoll);
     }
     const std::optional<Meldegrid> &g = ergebnis.grid;
@@ -240,7 +204,7 @@ void Meldeimportfenster::verarbeiten(bool speichern)
     Protokoll protokoll = neues_protokoll();
     Meldeverarbeitung e;
     {
-        Beschaeftigt b(m_warten);
+        Importwarten b(m_warten, true);
         std::function<void(int)> anzahl;
         if (m_art == Meldeart::Struktur)
             anzahl = [&b](int n) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/gui/dateidialog.h"
+#include "exchange/gui/importwarten.h"
 #include "exchange/meldungen.h"
 
 #include <QDialog>
@@ -24,7 +25,7 @@ class Meldeimportfenster : public QDialog
     Q_OBJECT
 public:
     // Shows (true) or hides the main window's wait indication.
-    using Wartehinweis = std::function<void(bool)>;
+    using Wartehinweis = obi::Wartehinweis;
     void setze_wartehinweis(Wartehinweis w) { m_warten = std::move(w); }
     // The configuration the import reads; obitrack.ini unless set.
     void setze_ini(IniLeser ini) { m_ini = std::move(ini); }
