@@ -9,6 +9,8 @@
 #include "register/wettkampf.h"
 #include "support/testdb.h"
 
+#include "benchlauf.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,13 +24,6 @@
 namespace {
 
 using namespace obi;
-
-class Stumm final : public Melder
-{
-public:
-    void zeige(const QString &, QChar, const QString &) override { }
-    bool frage(const QString &) override { return true; }
-};
 
 // The tournament as the acceptance builds it: demo, draw, lists, results.
 struct Turnier {
@@ -83,16 +78,12 @@ Turnier *turnier(Dialekt d)
 
 void transfer_export(benchmark::State &state, Dialekt d)
 {
-    if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
+    const bench::Benchlauf lauf(state, d);
+    if (!lauf.bereit())
         return;
-    }
-    Stumm stumm;
-    setze_melder(&stumm);
     Turnier *t = turnier(d);
     if (!t) {
         state.SkipWithError("set-up failed");
-        setze_melder(nullptr);
         return;
     }
     qsizetype bytes = 0;
@@ -103,21 +94,16 @@ void transfer_export(benchmark::State &state, Dialekt d)
         bytes = e.daten.size();
     }
     state.counters["bytes"] = double(bytes);
-    setze_melder(nullptr);
 }
 
 void listen_export(benchmark::State &state, Dialekt d, ExportFormat format)
 {
-    if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
+    const bench::Benchlauf lauf(state, d);
+    if (!lauf.bereit())
         return;
-    }
-    Stumm stumm;
-    setze_melder(&stumm);
     Turnier *t = turnier(d);
     if (!t) {
         state.SkipWithError("set-up failed");
-        setze_melder(nullptr);
         return;
     }
     const QString pfad = QDir(t->ordner.path()).filePath(QStringLiteral("listen.out"));
@@ -131,21 +117,16 @@ void listen_export(benchmark::State &state, Dialekt d, ExportFormat format)
         zeilen = int(p.zeilen().size());
     }
     state.counters["protocol lines"] = zeilen;
-    setze_melder(nullptr);
 }
 
 void transfer_import(benchmark::State &state, Dialekt d)
 {
-    if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
+    const bench::Benchlauf lauf(state, d);
+    if (!lauf.bereit())
         return;
-    }
-    Stumm stumm;
-    setze_melder(&stumm);
     Turnier *t = turnier(d);
     if (!t) {
         state.SkipWithError("set-up failed");
-        setze_melder(nullptr);
         return;
     }
     for (auto _ : state) {
@@ -157,7 +138,6 @@ void transfer_import(benchmark::State &state, Dialekt d)
         wettkampf_loeschen(e.wettkampf);
         state.ResumeTiming();
     }
-    setze_melder(nullptr);
 }
 
 void BM_Export_Transfer_SQLite(benchmark::State &s)

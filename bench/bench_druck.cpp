@@ -13,6 +13,8 @@
 #include "register/demo.h"
 #include "support/testdb.h"
 
+#include "benchlauf.h"
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -24,21 +26,11 @@ namespace {
 
 using namespace obi;
 
-class Stumm final : public Melder
-{
-public:
-    void zeige(const QString &, QChar, const QString &) override { }
-    bool frage(const QString &) override { return true; }
-};
-
 void alle_boegen(benchmark::State &state, Dialekt d)
 {
-    if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
+    const bench::Benchlauf lauf(state, d);
+    if (!lauf.bereit())
         return;
-    }
-    Stumm stumm;
-    setze_melder(&stumm);
     test::TestDatenbank db;
     QString fehler;
     DemoVorgaben v;
@@ -49,7 +41,6 @@ void alle_boegen(benchmark::State &state, Dialekt d)
         wk = demo_anlegen(v);
     if (!wk) {
         state.SkipWithError("demo failed");
-        setze_melder(nullptr);
         return;
     }
     losen_auto({*wk, {}, {}}, 7);
@@ -74,7 +65,6 @@ void alle_boegen(benchmark::State &state, Dialekt d)
         boegen = s.boegen;
     }
     state.counters["sheets"] = boegen;
-    setze_melder(nullptr);
 }
 
 void BM_AlleBoegen_1000_SQLite(benchmark::State &s)

@@ -12,6 +12,8 @@
 #include "register/demo.h"
 #include "support/testdb.h"
 
+#include "benchlauf.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -23,13 +25,6 @@
 namespace {
 
 using namespace obi;
-
-class Stumm final : public Melder
-{
-public:
-    void zeige(const QString &, QChar, const QString &) override { }
-    bool frage(const QString &) override { return true; }
-};
 
 const QString ak = QStringLiteral("U18m");
 const QString gk = QStringLiteral("-60");
@@ -120,22 +115,17 @@ double boden_ms(int mal)
 
 void ergebnis_speichern(benchmark::State &state, Dialekt d, const QString &typ, int teilnehmer)
 {
-    if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
+    const bench::Benchlauf lauf(state, d);
+    if (!lauf.bereit())
         return;
-    }
-    Stumm stumm;
-    setze_melder(&stumm);
     Umgebung u = oeffnen(d, teilnehmer);
     if (!u.ok || !neue_liste(typ)) {
         state.SkipWithError("database set-up failed");
-        setze_melder(nullptr);
         return;
     }
     const double boden = typ == QStringLiteral("KODT128") ? boden_ms(200) : 0;
     if (boden < 0) {
         state.SkipWithError("floor could not be measured");
-        setze_melder(nullptr);
         return;
     }
     qint64 ns = 0;
@@ -162,7 +152,6 @@ void ergebnis_speichern(benchmark::State &state, Dialekt d, const QString &typ, 
         state.counters["boden_ms"] = boden;
         state.counters["faktor"] = ergebnis / boden;
     }
-    setze_melder(nullptr);
 }
 
 // The in-memory part alone: a full KODT128 list played bout by bout.
@@ -217,12 +206,9 @@ void BM_Ergebnis_JGJ06_Postgres(benchmark::State &s)
 // A 1000-participant demo tournament, drawn lists, then every bout played.
 void simulieren(benchmark::State &state, Dialekt d)
 {
-    if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
+    const bench::Benchlauf lauf(state, d);
+    if (!lauf.bereit())
         return;
-    }
-    Stumm stumm;
-    setze_melder(&stumm);
     int kaempfe = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -248,7 +234,6 @@ void simulieren(benchmark::State &state, Dialekt d)
         kaempfe = simuliere_turnier(*wk, 7);
     }
     state.counters["bouts"] = kaempfe;
-    setze_melder(nullptr);
 }
 
 void BM_Simulieren_1000_SQLite(benchmark::State &s)

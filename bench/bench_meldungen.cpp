@@ -6,6 +6,8 @@
 #include "exchange/meldungen.h"
 #include "support/testdb.h"
 
+#include "benchlauf.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -16,13 +18,6 @@
 namespace {
 
 using namespace obi;
-
-class Stumm final : public Melder
-{
-public:
-    void zeige(const QString &, QChar, const QString &) override { }
-    bool frage(const QString &) override { return true; }
-};
 
 std::map<Dialekt, std::unique_ptr<test::TestDatenbank>> &datenbanken()
 {
@@ -99,16 +94,12 @@ Meldegrid meldegrid(int zeilen)
 
 void pruefen_und_speichern(benchmark::State &state, Dialekt dialekt)
 {
-    if (dialekt == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
+    const bench::Benchlauf lauf(state, dialekt);
+    if (!lauf.bereit())
         return;
-    }
-    Stumm stumm;
-    setze_melder(&stumm);
     Tdm *d = datenbank(dialekt);
     if (!d) {
         state.SkipWithError("set-up failed");
-        setze_melder(nullptr);
         return;
     }
     const Meldegrid vorlage = meldegrid(5000);
@@ -126,7 +117,6 @@ void pruefen_und_speichern(benchmark::State &state, Dialekt dialekt)
         gespeichert = r.gespeichert;
     }
     state.counters["saved"] = gespeichert;
-    setze_melder(nullptr);
 }
 
 void BM_Meldungen_PruefenSpeichern_SQLite(benchmark::State &s)

@@ -14,6 +14,8 @@
 #include "register/demo.h"
 #include "support/testdb.h"
 
+#include "benchlauf.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -21,13 +23,6 @@
 namespace {
 
 using namespace obi;
-
-class Stumm final : public Melder
-{
-public:
-    void zeige(const QString &, QChar, const QString &) override { }
-    bool frage(const QString &) override { return true; }
-};
 
 struct Turnier {
     test::TestDatenbank db;
@@ -38,10 +33,6 @@ struct Turnier {
 // The demo tournament with lists; empty weight classes fill it up to 60.
 std::unique_ptr<Turnier> turnier(Dialekt d, benchmark::State &state)
 {
-    if (d == Dialekt::Postgres && !test::pgKonfiguriert()) {
-        state.SkipWithError("PostgreSQL not configured (OBITRACK_TEST_PG_SERVER)");
-        return nullptr;
-    }
     auto t = std::make_unique<Turnier>();
     QString fehler;
     DemoVorgaben v;
@@ -74,9 +65,8 @@ std::unique_ptr<Turnier> turnier(Dialekt d, benchmark::State &state)
 
 void aktualisieren(benchmark::State &state, Dialekt d)
 {
-    Stumm stumm;
-    setze_melder(&stumm);
-    const auto t = turnier(d, state);
+    const bench::Benchlauf lauf(state, d);
+    const auto t = lauf.bereit() ? turnier(d, state) : nullptr;
     if (t) {
         for (auto _ : state) {
             const auto z = uebersicht_aktualisieren(t->wk);
@@ -88,14 +78,12 @@ void aktualisieren(benchmark::State &state, Dialekt d)
         }
         state.counters["classes"] = t->klassen;
     }
-    setze_melder(nullptr);
 }
 
 void zeilenweise(benchmark::State &state, Dialekt d)
 {
-    Stumm stumm;
-    setze_melder(&stumm);
-    const auto t = turnier(d, state);
+    const bench::Benchlauf lauf(state, d);
+    const auto t = lauf.bereit() ? turnier(d, state) : nullptr;
     if (t) {
         for (auto _ : state) {
             const auto z = uebersicht_lesen(t->wk);
@@ -105,7 +93,6 @@ void zeilenweise(benchmark::State &state, Dialekt d)
                 benchmark::DoNotOptimize(gewklasse_berechnen(dm(), t->wk, r.akid, r.gewk, r.stat));
         }
     }
-    setze_melder(nullptr);
 }
 
 void BM_Uebersicht_SQLite(benchmark::State &s)
