@@ -21,8 +21,8 @@ namespace obi {
 
 namespace {
 
-const QString aufruf_replay
-    = QStringLiteral("scoreboard replay [--rules standard|IJF2025] [--time SEKUNDEN] [--final] [DATEI]");
+const QString aufruf_replay = QStringLiteral("scoreboard replay [--rules standard|IJF2025] [--tournament NUMMER "
+                                             "--age-class ALTERSKLASSE] [--time SEKUNDEN] [--final] [DATEI]");
 
 QString seite_wort(Seite s)
 {
@@ -80,22 +80,60 @@ int replay(CliKontext &ctx, const QStringList &args)
     const int dateien = int(qMin<qsizetype>(CliOptionen::lesen(args, schalter).positionale.size(), 1));
     CliOptionen o;
     if (!cli_optionen_lesen(ctx, args, aufruf_replay,
-                            {.optionen = {QStringLiteral("rules"), QStringLiteral("time")},
+                            {.optionen = {QStringLiteral("rules"), QStringLiteral("time"), QStringLiteral("tournament"),
+                                          QStringLiteral("age-class")},
                              .schalter = schalter,
                              .positionale = dateien},
                             o))
         return 2;
 
     AnzeigeParameter p = param_aus_ini(false);
+    QString regelwerk = p.regelwerk;
     const QString regeln = o.wert(QStringLiteral("rules"));
-    if (regeln.compare(QStringLiteral("standard"), Qt::CaseInsensitive) == 0)
+    if (regeln.compare(QStringLiteral("standard"), Qt::CaseInsensitive) == 0) {
         p.regeln = Regeln {};
-    else if (!regeln.isEmpty() && !regelwerk_anwenden(regeln, p.regeln)) {
-        ctx.err << "Unbekannte Regeln: " << regeln << " (erlaubt: standard, " << regelwerk_ijf2025 << ")\n";
-        ctx.err.flush();
-        return 2;
+        regelwerk.clear();
+    } else if (!regeln.isEmpty()) {
+        if (!regelwerk_anwenden(regeln, p.regeln)) {
+            ctx.err << "Unbekannte Regeln: " << regeln << " (erlaubt: standard, " << regelwerk_ijf2025 << ")\n";
+            ctx.err.flush();
+            return 2;
+        }
+        regelwerk = regeln;
     }
     int kampfzeit = 240;
+    if (o.hat(QStringLiteral("age-class")) != o.hat(QStringLiteral("tournament")))
+        return cli_aufruf_zeigen(ctx, aufruf_replay);
+    if (o.hat(QStringLiteral("age-class"))) {
+        // The fight as a board would fight it in that age class: its rule
+        // values over the configuration's, then the named rule set.
+        const auto wk = cli_positive_zahl(ctx, o.wert(QStringLiteral("tournament")), "Wettkampfnummer", 999999);
+        if (!wk)
+            return 2;
+        Tdm dm;
+        DatenmodulWechsel wechsel(&dm);
+        if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, *wk))
+            return 1;
+        const QString ak = trim_rechts(o.wert(QStringLiteral("age-class")));
+        std::optional<AkWerte> werte = ak_werte_lesen(*wk, ak);
+        if (!werte) {
+            // Typed in another case: the class as the program names it.
+            const auto namen = dm.textspalte(QStringLiteral("select AKAKID from klassen where AKWKNR = ? and ")
+                                                 + dm.sql_gross(QStringLiteral("AKAKID")) + QStringLiteral(" = ?"),
+                                             {*wk, gross_schreiben(ak)});
+            if (namen && namen->size() == 1)
+                werte = ak_werte_lesen(*wk, namen->first());
+        }
+        if (!werte) {
+            ctx.err << meldungs_anzeige(3016) << ": Altersklasse " << ak << " nicht im Wettkampf " << *wk << '\n';
+            ctx.err.flush();
+            return 1;
+        }
+        ak_werte_anwenden(*werte, p.regeln);
+        regelwerk_ueber_klasse(regelwerk, p.regeln);
+        if (werte->kampfzeit > 0)
+            kampfzeit = werte->kampfzeit;
+    }
     if (o.hat(QStringLiteral("time"))) {
         const auto z = cli_positive_zahl(ctx, o.wert(QStringLiteral("time")), "Kampfzeit", 24 * 3600);
         if (!z)
@@ -294,7 +332,8 @@ int journal(CliKontext &ctx, const QStringList &args)
 void cli_verben_anzeige(std::vector<CliVerb> &v)
 {
     v.push_back({QStringLiteral("scoreboard replay"),
-                 QStringLiteral("[--rules standard|IJF2025] [--time SEKUNDEN] [--final] [DATEI]"),
+                 QStringLiteral("[--rules standard|IJF2025] [--tournament NUMMER --age-class ALTERSKLASSE] "
+                                "[--time SEKUNDEN] [--final] [DATEI]"),
                  QStringLiteral("Kampf durch die Regeln der Anzeigetafel spielen: je Zeile eine Taste oder +SEKUNDEN, "
                                 "gibt den Stand als schluessel=wert aus"),
                  replay});

@@ -228,7 +228,11 @@ int ergebnis(CliKontext &ctx, const QStringList &args)
     const auto z = kampf_lesen(ctx, dm, *k, *pos);
     if (!z)
         return 1;
-    if (z->stat != status_zahl(Kampfstatus::anstehend) || z->blau <= 0 || z->weis <= 0) {
+    // A decided bout goes to the engine as well: the very same result sent
+    // again is stored already and changes nothing, any other is 3005, as
+    // for the desk and the scoreboard.
+    const bool entschieden = z->stat == status_zahl(Kampfstatus::entschieden);
+    if ((z->stat != status_zahl(Kampfstatus::anstehend) && !entschieden) || z->blau <= 0 || z->weis <= 0) {
         ctx.err << "Kampf " << *pos << " steht nicht an (" << kampf_status(z->stat) << ")" << Qt::endl;
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "app/cli.h"
+#include "core/datenbank.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(drucken ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("obitrack"));
+    obi::qt_warnungen_ins_protokoll();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return obi::cli_main(QCoreApplication::arguments().mid(1), out, err);

@@ -222,50 +222,67 @@ bool schreiben(const Klasse &k, const Kampfliste &liste)
     return ok;
 }
 
-// Runs one operation on a class under its writer lock in one transaction and
-// shows the queued messages once the lock is released. The operation returns
-// false when it refuses (its message queued); nothing is written then.
-template<typename F> bool mit_klasse(int wk, const QString &akid, const QString &gewk, F &&arbeit)
+// Runs one operation on a class under its writer lock in one transaction.
+// The operation returns false when it refuses (its message queued last);
+// nothing is written then. Messages are left to the caller, who shows them
+// once the lock is released.
+template<typename F> Listenausgang mit_klasse(int wk, const QString &akid, const QString &gewk, F &&arbeit)
 {
     Tdm &db = dm();
     const Klasse k {wk, akid, gewk};
+    Listenausgang a;
     std::vector<int> meldungen;
-    bool ok = false;
     // A failed read or write names the database's own reason (a read-only
     // file, missing rights), not a changed list.
-    QString ursache;
+    const auto datenbankfehler = [&] {
+        a.ablehnung = 19902;
+        a.ursache = db.letzter_fehler();
+        meldungen.push_back(19902);
+    };
     {
         Transaktion t(db);
         if (t.aktiv() && klasse_sperren(wk, akid, gewk)) {
             if (std::optional<Kampfliste> liste = laden(k, meldungen)) {
                 const bool angenommen = arbeit(*liste);
                 meldungen.insert(meldungen.end(), liste->meldungen.begin(), liste->meldungen.end());
-                ok = angenommen && schreiben(k, *liste) && t.commit();
-                if (!ok && angenommen) {
-                    meldungen.push_back(19902);
-                    ursache = db.letzter_fehler();
-                }
+                if (!angenommen)
+                    a.ablehnung = liste->meldungen.empty() ? 3005 : liste->meldungen.back();
+                a.ok = angenommen && schreiben(k, *liste) && t.commit();
+                if (!a.ok && angenommen)
+                    datenbankfehler();
             } else if (meldungen.empty()) {
-                meldungen.push_back(19902);
-                ursache = db.letzter_fehler();
+                datenbankfehler();
+            } else {
+                a.ablehnung = meldungen.front();
             }
         } else {
-            meldungen.push_back(19902);
-            ursache = db.letzter_fehler();
+            datenbankfehler();
         }
     }
-    std::set<int> gezeigt;
+    std::set<int> gesehen;
     for (int m : meldungen)
-        if (gezeigt.insert(m).second) {
-            if (m == 19902)
-                zeige_meldung(m, ursache);
-            else
-                zeige_meldung(m);
-        }
-    return ok;
+        if (gesehen.insert(m).second)
+            a.meldungen.push_back(m);
+    return a;
+}
+
+bool zeigen(const Listenausgang &a)
+{
+    a.zeigen();
+    return a.ok;
 }
 
 } // namespace
+
+void Listenausgang::zeigen() const
+{
+    for (int m : meldungen) {
+        if (m == 19902)
+            zeige_meldung(m, ursache);
+        else
+            zeige_meldung(m);
+    }
+}
 
 bool klasse_sperren(int wk, const QString &akid, const QString &gewk)
 {
@@ -287,15 +304,20 @@ bool auto_kampf(int wk, const QString &akid, const QString &gewk, int *entschied
 {
     if (entschieden)
         *entschieden = 0;
-    return mit_klasse(wk, akid, gewk, [&](Kampfliste &k) {
+    return zeigen(mit_klasse(wk, akid, gewk, [&](Kampfliste &k) {
         k.pass_bis_stabil();
         if (entschieden)
             *entschieden = k.entschieden();
         return true;
-    });
+    }));
 }
 
 bool schreibe_kampf(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &e)
+{
+    return zeigen(kampf_speichern(wk, akid, gewk, pos, e));
+}
+
+Listenausgang kampf_speichern(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &e)
 {
     return mit_klasse(wk, akid, gewk, [&](Kampfliste &k) {
         switch (k.ergebnis_pruefen(pos, e)) {
@@ -320,6 +342,12 @@ bool schreibe_kampf(int wk, const QString &akid, const QString &gewk, int pos, c
 bool korrigiere_kampf(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &alt,
                       const Kampfergebnis &neu)
 {
+    return zeigen(kampf_korrigieren(wk, akid, gewk, pos, alt, neu));
+}
+
+Listenausgang kampf_korrigieren(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &alt,
+                                const Kampfergebnis &neu)
+{
     return mit_klasse(wk, akid, gewk, [&](Kampfliste &k) {
         if (const int fehler = k.korrektur(pos, alt, neu)) {
             k.meldungen.push_back(fehler);
@@ -332,7 +360,7 @@ bool korrigiere_kampf(int wk, const QString &akid, const QString &gewk, int pos,
 
 bool storno_kampf(int wk, const QString &akid, const QString &gewk, int pos, std::optional<int> erwarteter_sieger)
 {
-    return mit_klasse(wk, akid, gewk, [&](Kampfliste &k) {
+    return zeigen(mit_klasse(wk, akid, gewk, [&](Kampfliste &k) {
         if (erwarteter_sieger) {
             const Kampfliste::Zeile *z = ist_kampf(pos) ? k.zeile_an(pos) : nullptr;
             if (!z || z->stat != Kampfstatus::entschieden || z->stnr != *erwarteter_sieger) {
@@ -343,17 +371,17 @@ bool storno_kampf(int wk, const QString &akid, const QString &gewk, int pos, std
         k.storno(pos);
         k.pass_bis_stabil();
         return true;
-    });
+    }));
 }
 
 void plaetze_rechnen_auto(int wk, const QString &akid, const QString &gewk)
 {
-    mit_klasse(wk, akid, gewk, [](Kampfliste &k) {
+    zeigen(mit_klasse(wk, akid, gewk, [](Kampfliste &k) {
         if (ist_tabellenliste(k.kopf().typ))
             k.tabelle_auto();
         k.pass_bis_stabil();
         return true;
-    });
+    }));
 }
 
 } // namespace obi

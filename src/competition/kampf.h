@@ -15,8 +15,26 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace obi {
+
+// What an operation on a class's list did. Refused: ablehnung names the
+// catalogue message that says why (3005 the list changed, 3018 a score too
+// high, 31045 no list; 19902 a failed database access, with the database's
+// own reason in ursache). meldungen are every message the operation has for
+// the user, in order, the refusal among them; zeigen() shows them as the
+// windows do. Code that must not open a window (the scoreboard's worker,
+// the result journal) reads the value instead.
+struct Listenausgang {
+    bool ok = false;
+    int ablehnung = 0;
+    QString ursache;
+    std::vector<int> meldungen;
+
+    bool datenbankfehler() const { return !ok && ablehnung == 19902; }
+    void zeigen() const;
+};
 
 // Advancement pass: fills the fighters of every open bout from the positions
 // its template row names and decides walk-overs (byes, withdrawn
@@ -33,6 +51,8 @@ bool auto_kampf(int wk, const QString &akid, const QString &gewk, int *entschied
 // 3018 for a score the table ranking cannot hold (wertung_grenze); 3006 when
 // the bout has no template row (the bout row is stored nevertheless).
 bool schreibe_kampf(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &e);
+// The same without showing anything.
+Listenausgang kampf_speichern(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &e);
 
 // Corrects score, time and remark of a decided bout for someone who saw its
 // stored values alt: refused (3005) when the bout no longer holds them, and
@@ -41,6 +61,8 @@ bool schreibe_kampf(int wk, const QString &akid, const QString &gewk, int pos, c
 // once a later bout is decided; 3018 for a score too high.
 bool korrigiere_kampf(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &alt,
                       const Kampfergebnis &neu);
+Listenausgang kampf_korrigieren(int wk, const QString &akid, const QString &gewk, int pos, const Kampfergebnis &alt,
+                                const Kampfergebnis &neu);
 
 // Annuls a decided bout and everything that depends on it (places, loser
 // slots, repechage group, later bouts, the protocol, table places and a pool

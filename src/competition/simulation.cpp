@@ -122,10 +122,29 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
         fertig = true;
         return 0;
     }
-    if (dm().anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ? "
-                                          "and WLLPOS >= ? and WLLPOS <= ?"),
-                           {wk, akid, gewk, kErsterKampf, kLetzterKampf})
-        == 0) {
+    // A server restarted meanwhile leaves a dead connection: it is opened
+    // again once, and the run goes on where it stopped.
+    bool neu_verbunden = false;
+    const auto wieder_verbinden = [&neu_verbunden] {
+        if (std::exchange(neu_verbunden, true))
+            return false;
+        Tdm *d = Tdm::instanz();
+        return d && d->neu_verbinden();
+    };
+    const auto zaehlen = [&] {
+        return dm().einzelwert(QStringLiteral("select count(*) from wk_liste where WLWKNR = ? and WLAKID = ? and "
+                                              "WLGEWK = ? and WLLPOS >= ? and WLLPOS <= ?"),
+                               {wk, akid, gewk, kErsterKampf, kLetzterKampf});
+    };
+    QVariant bouts = zaehlen();
+    if (!bouts.isValid() && wieder_verbinden())
+        bouts = zaehlen();
+    if (!bouts.isValid()) {
+        zeige_meldung(19902, dm().letzter_fehler());
+        return 0;
+    }
+    neu_verbunden = false;
+    if (bouts.toInt() == 0) {
         fertig = true;
         return 0;
     }
@@ -140,8 +159,12 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
     while (max_kaempfe < 0 || anzahl < max_kaempfe) {
         bool fehler = false;
         const auto k = naechster_kampf(wk, akid, gewk, &fehler);
-        if (fehler)
+        if (fehler) {
+            if (wieder_verbinden())
+                continue;
+            zeige_meldung(19902, dm().letzter_fehler());
             break;
+        }
         if (!k) {
             // Once per standstill: a saved table can make the final round pending.
             if (tabelle_versucht || !tabelle_nachtragen(wk, akid, gewk)) {
@@ -158,9 +181,14 @@ int simuliere_klasse(int wk, const QString &akid, const QString &gewk, std::mt19
         const QString zeit = QStringLiteral("%1:%2").arg(sekunden / 60).arg(sekunden % 60, 2, 10, QLatin1Char('0'));
         const int sieger = blau ? k->blau : k->weis;
         const int verlierer = blau ? k->weis : k->blau;
-        if (!schreibe_kampf(wk, akid, gewk, k->pos, {sieger, verlierer, wertung, zeit, QString()}))
-            break; // shown by the engine; never loop on a bout that cannot be stored
+        const Listenausgang a = kampf_speichern(wk, akid, gewk, k->pos, {sieger, verlierer, wertung, zeit, QString()});
+        if (!a.ok && a.datenbankfehler() && wieder_verbinden())
+            continue; // the same bout again: stored already or not at all
+        a.zeigen();
+        if (!a.ok)
+            break; // never loop on a bout that cannot be stored
         ++anzahl;
+        neu_verbunden = false;
         tabelle_versucht = false;
     }
     // Stopping at max_kaempfe is what was asked for.
@@ -173,7 +201,12 @@ int simuliere_turnier(int wk, quint32 seed, bool *vollstaendig)
 {
     StillerMelder still;
     std::vector<std::pair<QString, QString>> klassen;
-    auto q = dm().abfrage(QStringLiteral("select distinct WLAKID, WLGEWK from wk_liste where WLWKNR = ?"), {wk});
+    const QString sql = QStringLiteral("select distinct WLAKID, WLGEWK from wk_liste where WLWKNR = ?");
+    auto q = dm().abfrage(sql, {wk});
+    if (!q && Tdm::instanz() && Tdm::instanz()->neu_verbinden())
+        q = dm().abfrage(sql, {wk}); // a server restarted since the connection was opened
+    if (!q)
+        zeige_meldung(19902, dm().letzter_fehler());
     bool alle = q.has_value();
     while (q && q->next())
         klassen.emplace_back(q->value(0).toString(), q->value(1).toString());

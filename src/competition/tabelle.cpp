@@ -1,7 +1,5 @@
 #include "tabelle.h"
 
-#include <cmath>
-
 namespace obi {
 
 double tabellen_wert(const TabellenZeile &z)
@@ -10,12 +8,6 @@ double tabellen_wert(const TabellenZeile &z)
 }
 
 namespace {
-
-long long siege_aus_wert(double wert)
-{
-    // Rounded to the nearest whole number, ties to even (the default mode).
-    return std::llrint(wert / 1000.0);
-}
 
 long long ziffern_zahl(const QString &text)
 {
@@ -46,7 +38,9 @@ bool calc_plaetze(std::vector<TabellenZeile> &zeilen, bool platz32, bool platz52
     while (getauscht) {
         getauscht = false;
         for (std::size_t i = 0; i + 1 < zeilen.size(); ++i) {
-            if (siege_aus_wert(wert[i]) == siege_aus_wert(wert[i + 1]))
+            // The wins themselves: points near the bound would round a
+            // score into the next win.
+            if (zeilen[i].siege == zeilen[i + 1].siege)
                 gleich = true;
             if (wert[i] < wert[i + 1]) {
                 std::swap(wert[i], wert[i + 1]);

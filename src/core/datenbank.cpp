@@ -120,6 +120,19 @@ void protokolliere_fehler(const QString &wo, const QString &sql, const QString &
     f.write(zeile.toUtf8());
 }
 
+void qt_warnungen_ins_protokoll()
+{
+    static const QtMessageHandler vorher = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType art, const QMessageLogContext &kontext, const QString &text) {
+        if (art == QtCriticalMsg || art == QtFatalMsg) {
+            if (vorher)
+                vorher(art, kontext, text);
+            return;
+        }
+        protokolliere_fehler(QStringLiteral("qt"), QString(), text);
+    });
+}
+
 // ---- SQLite functions -----------------------------------------------------------
 
 namespace {
@@ -284,7 +297,7 @@ bool Tdm::verbinden(const DbEinstellungen &e, QString *fehler)
             if (pfad != QStringLiteral(":memory:"))
                 QDir().mkpath(QFileInfo(pfad).absolutePath());
             db.setDatabaseName(pfad);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(m_sqliteWartezeit));
         }
         if (!db.open()) {
             const QSqlError err = db.lastError();

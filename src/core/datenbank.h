@@ -52,6 +52,11 @@ ServerAdresse server_zerlegen(const QString &server);
 // tournament can be diagnosed afterwards. $OBITRACK_LOG overrides.
 QString fehlerprotokoll_pfad();
 void protokolliere_fehler(const QString &wo, const QString &sql, const QString &fehler);
+// Qt's own warnings (a driver's "Unable to free statement" after a server
+// restart) go to the error log instead of the console, where a script would
+// read them between the program's numbered messages. Critical and fatal
+// ones are still printed.
+void qt_warnungen_ins_protokoll();
 
 class Transaktion;
 
@@ -84,6 +89,9 @@ public:
     // Drops and reopens the connection with the same settings.
     bool neu_verbinden(QString *fehler = nullptr);
     bool verbunden() const;
+    // How long a statement on SQLite waits for another copy's write lock
+    // (10 s unless set before verbinden).
+    void setze_sqlite_wartezeit(int ms) { m_sqliteWartezeit = ms; }
     const DbEinstellungen &einstellungen() const { return m_einstellungen; }
     QSqlDatabase db() const;
     Dialekt dialekt() const { return m_dialekt; }
@@ -174,6 +182,7 @@ private:
     Dialekt m_dialekt = Dialekt::SQLite;
     QString m_letzterFehler;
     int m_tiefe = 0;
+    int m_sqliteWartezeit = 10000;
     bool m_nurRollback = false;
     Aenderungen m_offeneAenderungen; // marked inside the open transaction
     TabSatz m_tabsatz;

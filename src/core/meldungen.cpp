@@ -184,10 +184,18 @@ Melder *&aktueller_melder()
     return m;
 }
 
+Melder *&thread_melder()
+{
+    thread_local Melder *m = nullptr;
+    return m;
+}
+
 } // namespace
 
 Melder &melder()
 {
+    if (Melder *t = thread_melder())
+        return *t;
     Melder *m = aktueller_melder();
     return m ? *m : fallback();
 }
@@ -195,6 +203,38 @@ Melder &melder()
 void setze_melder(Melder *m)
 {
     aktueller_melder() = m;
+}
+
+void setze_thread_melder(Melder *m)
+{
+    thread_melder() = m;
+}
+
+Meldungssammler::Meldungssammler()
+    : m_vorher(thread_melder())
+{
+    thread_melder() = this;
+}
+
+Meldungssammler::~Meldungssammler()
+{
+    thread_melder() = m_vorher;
+}
+
+void Meldungssammler::zeige(const QString &text, QChar art, const QString &)
+{
+    m_meldungen.append({text, art});
+}
+
+bool Meldungssammler::frage(const QString &)
+{
+    return false;
+}
+
+void meldungen_zeigen(const QVector<Meldungssammler::Meldung> &m)
+{
+    for (const auto &x : m)
+        melder().zeige(x.text, x.art, zustand().meldungs_titel);
 }
 
 bool meldung_bekannt(int nummer)
@@ -253,6 +293,11 @@ void zeige_text(const QString &text, const QString &art)
 bool frage_ok(const QString &frage)
 {
     return melder().frage(frage);
+}
+
+bool frage_ok_vorsichtig(const QString &frage)
+{
+    return melder().frage_vorsichtig(frage);
 }
 
 } // namespace obi

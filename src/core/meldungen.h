@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
+
+#include <utility>
 
 namespace obi {
 
@@ -16,12 +19,45 @@ public:
     virtual void zeige(const QString &text, QChar art, const QString &titel) = 0;
     // Asks a yes/no confirmation (caption "Bestätigung", "OK"/"Abbrechen").
     virtual bool frage(const QString &frage) = 0;
+    // The same where "OK" throws something away: Enter or Space must not
+    // confirm it, so "Abbrechen" is the default.
+    virtual bool frage_vorsichtig(const QString &text) { return frage(text); }
 };
 
 // The current Melder; never null (falls back to one printing on stderr).
 Melder &melder();
 // Installs m (not owned); nullptr restores the stderr fallback.
 void setze_melder(Melder *m);
+// For the calling thread only: a worker thread must never open a window, so
+// it collects its messages here and hands them to the window's thread. Null
+// goes back to the process-wide melder.
+void setze_thread_melder(Melder *m);
+
+// Keeps the messages shown meanwhile in the calling thread instead of showing
+// them; questions are declined. Restores the previous thread melder.
+class Meldungssammler final : public Melder
+{
+public:
+    struct Meldung {
+        QString text;
+        QChar art;
+    };
+    Meldungssammler();
+    ~Meldungssammler() override;
+    Meldungssammler(const Meldungssammler &) = delete;
+    Meldungssammler &operator=(const Meldungssammler &) = delete;
+
+    void zeige(const QString &text, QChar art, const QString &titel) override;
+    bool frage(const QString &frage) override;
+    const QVector<Meldung> &meldungen() const { return m_meldungen; }
+    QVector<Meldung> abholen() { return std::exchange(m_meldungen, {}); }
+
+private:
+    Melder *m_vorher;
+    QVector<Meldung> m_meldungen;
+};
+// Shows collected messages through the current melder.
+void meldungen_zeigen(const QVector<Meldungssammler::Meldung> &m);
 
 // Catalogue text of n, "Programmfehler" for numbers without an entry.
 QString meldungs_text(int nummer);
@@ -39,6 +75,8 @@ void zeige_meldung(int nummer);
 void zeige_meldung(int nummer, const QString &ursache);
 void zeige_text(const QString &text, const QString &art);
 bool frage_ok(const QString &frage);
+// A question whose "OK" loses data; "Abbrechen" is the default answer.
+bool frage_ok_vorsichtig(const QString &frage);
 
 // Normalises a kind text to its letter: "H", "M", "W", everything else 'F'.
 QChar meldungs_art_aus_text(const QString &art);

@@ -65,6 +65,14 @@ bool check_db(Tdm &dm, const DbPruefung &pruefung)
 
 bool check_db(Tdm &dm, const DbEinstellungen &e, const DbPruefung &pruefung)
 {
+    // An INI that cannot be read names no database at all: say that (19904),
+    // not that some default file is missing.
+    if (!e.inifehler.isEmpty()) {
+        QString fehler;
+        dm.verbinden(e, &fehler);
+        verbindungsfehler_zeigen(fehler);
+        return false;
+    }
     const QString pfad = e.istPostgres() ? QString() : e.sqlitePfad();
     const bool neu = !e.istPostgres() && sqlite_datei_neu(pfad);
     if (neu && !pruefung.neue_datei_anlegen) {

@@ -100,4 +100,12 @@ AnzeigeLayout berechne_layout(int w, int h, const AnzeigeParameter &p, const Reg
     return l;
 }
 
+int passende_punkte(const TextMass &mass, const QString &text, int punkte, int breite)
+{
+    int p = qMax(7, punkte);
+    while (p > 7 && mass(text, p).width() > breite)
+        --p;
+    return p;
+}
+
 } // namespace obi

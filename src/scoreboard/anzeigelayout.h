@@ -54,6 +54,10 @@ AnzeigeLayout berechne_layout(int w, int h, const AnzeigeParameter &p, const Reg
                               const QString &hg_text = QStringLiteral("00"),
                               const QString &hg_save_text = QStringLiteral("00"));
 
+// The largest point size up to punkte (never below 7) at which text fits
+// into breite pixels: long names and clubs shrink instead of being cut.
+int passende_punkte(const TextMass &mass, const QString &text, int punkte, int breite);
+
 // Whether the club lines show (modus_name_verein): hidden only for 1.
 inline bool vereine_sichtbar(const AnzeigeParameter &p)
 {

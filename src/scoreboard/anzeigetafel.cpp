@@ -537,6 +537,12 @@ void Anzeigetafel::setze_haltegriff(Seite s)
         m_restzeit = 1;
         if (!m_laeuft)
             uhr_starten();
+    } else if (m_restzeit == 0 && m_golden_score && !m_laeuft) {
+        // At the start of golden score the hold-down starts the clock too,
+        // or its seconds would never count; no second is added.
+        m_kampf_offen = true;
+        zeigen_sieger(Seite::Keine);
+        uhr_starten();
     }
     m_hg_seite = s;
     m_hg_basis = m_takt.jetzt_ms();
@@ -584,7 +590,7 @@ void Anzeigetafel::haltegriff_loesen()
     // The stage the hold-down reached scores when it is released.
     if (!m_regeln.ohne_waza && m_hg_zeit >= m_regeln.haltegriff_waza)
         wertung(Ereignis::Art::Waza, halter);
-    else if (m_regeln.haltegriff_yuko > 0 && m_hg_zeit >= m_regeln.haltegriff_yuko)
+    else if (!m_regeln.ohne_yuko && m_regeln.haltegriff_yuko > 0 && m_hg_zeit >= m_regeln.haltegriff_yuko)
         wertung(Ereignis::Art::Yuko, halter);
 }
 
@@ -600,7 +606,7 @@ bool Anzeigetafel::schreiben_zeit_hg(bool hoch, bool mit_wertung)
     }
     if (m_golden_score && m_regeln.haltegriff_stufen && !m_regeln.punktemodus) {
         // In golden score the first stage decides.
-        const bool yuko = m_regeln.haltegriff_yuko > 0;
+        const bool yuko = m_regeln.haltegriff_yuko > 0 && !m_regeln.ohne_yuko;
         const int stufe = yuko ? m_regeln.haltegriff_yuko : m_regeln.haltegriff_waza;
         if (stufe < grenze && (yuko || !m_regeln.ohne_waza)) {
             grenze = stufe;
@@ -705,7 +711,7 @@ void Anzeigetafel::wertung(Ereignis::Art art, Seite s)
             change_punkte(s, m_regeln.punkte_ippon);
         else if (art == Ereignis::Art::Waza && !m_regeln.ohne_waza)
             change_punkte(s, m_regeln.punkte_waza);
-        else if (art == Ereignis::Art::Yuko)
+        else if (art == Ereignis::Art::Yuko && !m_regeln.ohne_yuko)
             change_punkte(s, m_regeln.punkte_yuko);
         return;
     }
@@ -723,6 +729,9 @@ void Anzeigetafel::wertung(Ereignis::Art art, Seite s)
         break;
     }
     case Ereignis::Art::Yuko:
+        // A hidden yuko would decide a fight the board shows as undecided.
+        if (m_regeln.ohne_yuko)
+            return;
         change_wertung(art, s, 99, 1);
         if (m_golden_score)
             kampfende(s);
@@ -770,6 +779,9 @@ void Anzeigetafel::zuruecknahme(Ereignis::Art art, Seite s)
             punkte = m_regeln.punkte_waza;
         else if (art == Ereignis::Art::Yuko)
             punkte = m_regeln.punkte_yuko;
+        // A hansoku-make is not a shido to take back.
+        if (art == Ereignis::Art::Shido && m_hansoku[index(s)])
+            return;
         if (art == Ereignis::Art::Shido)
             change_shido_punkte(s, -1);
         else
@@ -966,9 +978,17 @@ void Anzeigetafel::neuer_kampf(bool laden, bool automatisch)
             fenster(Fensteraktion::Sieger);
     }
     if (!laden) {
+        // The board keeps its class for the next Ctrl+N unless the
+        // configuration names one.
+        const QString ak = m_kampf.ak;
+        const QString gewk = m_kampf.gewk;
         if (parameter_lesen)
             setze_parameter(parameter_lesen());
         defaults();
+        if (trim_rechts(m_kampf.gewk).isEmpty()) {
+            m_kampf.ak = ak;
+            m_kampf.gewk = gewk;
+        }
         m_kampf_offen = false;
         return;
     }
@@ -1022,6 +1042,29 @@ bool Anzeigetafel::kampf_laden(int nummer)
         geladen_uebernehmen(k);
     geaendert();
     return geladen;
+}
+
+bool Anzeigetafel::klasse_bereit()
+{
+    if (!trim_rechts(m_kampf.gewk).isEmpty())
+        return true;
+    // The mat may have been given its class since the board opened.
+    if (quelle)
+        if (const auto k = quelle->klasse_der_matte()) {
+            klasse_setzen(k->first, k->second);
+            if (!trim_rechts(m_kampf.gewk).isEmpty())
+                return true;
+        }
+    QString text = QStringLiteral("Kein Kampf geladen: die Anzeigetafel hat keine Gewichtsklasse.\n\n"
+                                  "Strg+K wählt einen Kampf aus");
+    if (trim_rechts(m_param.matte).isEmpty())
+        text += QStringLiteral(", oder in obitrack.ini unter [anzeige] die Matte (matte=) eintragen und ihr in der "
+                               "Mattenbelegung eine Gewichtsklasse zuordnen.");
+    else
+        text += QStringLiteral(", oder der Matte \"") + trim_rechts(m_param.matte)
+            + QStringLiteral("\" in der Mattenbelegung eine Gewichtsklasse zuordnen.");
+    zeige_text(text, QStringLiteral("W"));
+    return false;
 }
 
 void Anzeigetafel::klasse_setzen(const QString &ak, const QString &gewk)
@@ -1224,7 +1267,7 @@ void Anzeigetafel::taste(Taste t)
         break;
     }
     case Taste::NaechsterKampf:
-        if (!trim_rechts(m_kampf.gewk).isEmpty())
+        if (klasse_bereit())
             neuer_kampf(true, true);
         break;
     case Taste::ErgebnisSchreiben:

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace obi {
 
@@ -193,6 +194,8 @@ public:
     virtual bool kampf_laden(const QString &ak, const QString &gewk, bool automatisch, KampfDaten &k) = 0;
     // Loads bout nummer of ak/gewk, which must be pending.
     virtual bool kampf_laden_nummer(const QString &ak, const QString &gewk, int nummer, KampfDaten &k) = 0;
+    // Age and weight class the board's mat is assigned, if exactly one.
+    virtual std::optional<std::pair<QString, QString>> klasse_der_matte() { return std::nullopt; }
     // Rule values and fight time of the loaded fight's age class.
     virtual void regeln_anwenden(const QString &ak, Regeln &r, int &kampfzeit) = 0;
     virtual void ergebnis_schreiben(const KampfErgebnis &e) = 0;
@@ -318,6 +321,8 @@ private:
     void setzen_verletzungskreuz(Seite s, int schritt);
     void punkte_grenze();
     void neuer_kampf(bool laden, bool automatisch);
+    // Whether the board has a weight class to load from (else it says what is missing).
+    bool klasse_bereit();
     void neuer_kampf_teams_simple();
     void geladen_uebernehmen(KampfDaten k);
     void signal();

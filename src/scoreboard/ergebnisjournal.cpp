@@ -8,7 +8,6 @@
 #include "core/konfig.h"
 #include "core/meldungen.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,10 +15,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QThread>
 
 #include <algorithm>
 #include <map>
@@ -167,63 +166,6 @@ private:
     bool m_ok = false;
 };
 
-// Catches the messages the result store shows while an entry is written, so
-// no box opens in the middle of a run and refusals become the entry's state.
-// The melder is the UI thread's: another thread leaves it alone.
-class Meldungsfang final : public Melder
-{
-public:
-    Meldungsfang()
-        : m_vorher(&melder())
-        , m_aktiv(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread())
-    {
-        if (m_aktiv)
-            setze_melder(this);
-    }
-    ~Meldungsfang() override
-    {
-        if (m_aktiv)
-            setze_melder(m_vorher);
-    }
-    Meldungsfang(const Meldungsfang &) = delete;
-    Meldungsfang &operator=(const Meldungsfang &) = delete;
-
-    void zeige(const QString &text, QChar art, const QString &titel) override { m_gezeigt.append({text, art, titel}); }
-    bool frage(const QString &frage) override { return m_vorher->frage(frage); }
-
-    // The texts except those the journal reports itself.
-    QStringList texte() const
-    {
-        QStringList t;
-        for (const auto &m : m_gezeigt)
-            if (!ist_eigene(m.text))
-                t << m.text;
-        return t;
-    }
-    // Hands the other messages (a table to rank by hand, …) to the real melder.
-    void weitergeben()
-    {
-        const auto gezeigt = std::exchange(m_gezeigt, {});
-        for (const auto &m : gezeigt)
-            if (!ist_eigene(m.text))
-                m_vorher->zeige(m.text, m.art, m.titel);
-    }
-
-private:
-    static bool ist_eigene(const QString &text)
-    {
-        return text == meldungs_anzeige(3005) || text == meldungs_anzeige(19902);
-    }
-    struct Gezeigt {
-        QString text;
-        QChar art;
-        QString titel;
-    };
-    Melder *m_vorher;
-    bool m_aktiv;
-    QVector<Gezeigt> m_gezeigt;
-};
-
 bool verbindung_lebt()
 {
     Tdm *d = Tdm::instanz();
@@ -355,6 +297,7 @@ Ergebnisjournal::Ergebnisjournal(QString pfad)
 
 bool Ergebnisjournal::anhaengen(const QByteArray &zeile)
 {
+    const QMutexLocker halten(&m_mutex);
     DateiSperre sperre(m_pfad);
     if (!sperre.ok()) {
         m_fehler = QStringLiteral("Journal gesperrt: ") + m_pfad;
@@ -397,6 +340,7 @@ bool Ergebnisjournal::status_setzen(const QString &id, JournalStatus s, const QS
 
 QVector<JournalEintrag> Ergebnisjournal::eintraege() const
 {
+    const QMutexLocker halten(&m_mutex);
     QFile f(m_pfad);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -468,6 +412,7 @@ std::optional<JournalEintrag> Ergebnisjournal::eintrag(const QString &id) const
 
 bool Ergebnisjournal::verdichten()
 {
+    const QMutexLocker halten(&m_mutex);
     DateiSperre sperre(m_pfad);
     if (!sperre.ok())
         return false;
@@ -517,8 +462,7 @@ Ergebnisjournal::Versuch Ergebnisjournal::ergebnis_schreiben(const JournalEintra
                 ok = t.aktiv() && protokoll_ersetzen(e.wk, e.ak, e.gewk, e.lpos, e.protokoll) && t.commit();
             }
             if (!ok)
-                return {verbindung_lebt() ? Ausgang::konflikt : Ausgang::keine_verbindung,
-                        QStringLiteral("Protokoll nicht gespeichert")};
+                return {Ausgang::keine_verbindung, QStringLiteral("Protokoll nicht gespeichert")};
         }
         return {Ausgang::gespeichert, {}};
     }
@@ -533,45 +477,47 @@ Ergebnisjournal::Versuch Ergebnisjournal::ergebnis_schreiben(const JournalEintra
         return {Ausgang::konflikt, QStringLiteral("Speichern wurde unterbrochen, der Kampf ist in der Liste offen")};
     }
 
-    Meldungsfang fang;
-    bool begonnen = false;
+    Listenausgang ausgang;
     bool festschreiben = false;
     bool ok = false;
     {
         Transaktion t(dm());
-        begonnen = t.aktiv();
-        if (begonnen) {
-            Kampfergebnis k;
-            k.sieger = e.sieger();
-            k.verlierer = e.verlierer();
-            k.wertung = e.wertung;
-            k.zeit = e.zeit;
-            k.bemerkung = e.bemerkung;
-            festschreiben = schreibe_kampf(e.wk, e.ak, e.gewk, e.lpos, k)
-                && (!e.mit_protokoll || protokoll_ersetzen(e.wk, e.ak, e.gewk, e.lpos, e.protokoll));
-            // Only this commit can leave the outcome open: everything before
-            // it rolls back with the transaction.
-            ok = festschreiben && t.commit();
+        if (!t.aktiv()) {
+            // A database that is busy (another copy holds the write lock)
+            // or gone: the result waits and is tried again.
+            return {Ausgang::keine_verbindung, QStringLiteral("Datenbank antwortet nicht")};
         }
+        Kampfergebnis k;
+        k.sieger = e.sieger();
+        k.verlierer = e.verlierer();
+        k.wertung = e.wertung;
+        k.zeit = e.zeit;
+        k.bemerkung = e.bemerkung;
+        ausgang = kampf_speichern(e.wk, e.ak, e.gewk, e.lpos, k);
+        festschreiben = ausgang.ok && (!e.mit_protokoll || protokoll_ersetzen(e.wk, e.ak, e.gewk, e.lpos, e.protokoll));
+        // Only this commit can leave the outcome open: everything before
+        // it rolls back with the transaction.
+        ok = festschreiben && t.commit();
     }
-    if (ok) {
-        fang.weitergeben();
-        return {Ausgang::gespeichert, {}};
-    }
-    if (!verbindung_lebt()) {
-        if (festschreiben)
-            return {Ausgang::unsicher, QStringLiteral("Verbindung beim Speichern unterbrochen")};
-        return {Ausgang::keine_verbindung, QStringLiteral("keine Verbindung zur Datenbank")};
+    if (ok)
+        return {Ausgang::gespeichert, {}, ausgang.meldungen};
+    const bool lebt = verbindung_lebt();
+    if (festschreiben)
+        return lebt ? Versuch {Ausgang::keine_verbindung, QStringLiteral("Speichern nicht abgeschlossen")}
+                    : Versuch {Ausgang::unsicher, QStringLiteral("Verbindung beim Speichern unterbrochen")};
+    if (!lebt || ausgang.ok || ausgang.datenbankfehler()) {
+        // Not a refusal of the list: a lock, a time-out, a lost connection.
+        return {Ausgang::keine_verbindung,
+                ausgang.ursache.trimmed().isEmpty() ? QStringLiteral("Datenbank antwortet nicht")
+                                                    : QStringLiteral("Datenbank: ") + ausgang.ursache.simplified()};
     }
     // Refused: see what the list holds now.
-    if (const auto neu = kampf_stand_lesen(e); neu && *neu && (*neu)->traegt(e)) {
-        fang.weitergeben();
+    const auto neu = kampf_stand_lesen(e);
+    if (!neu)
+        return {Ausgang::keine_verbindung, QStringLiteral("keine Verbindung zur Datenbank")};
+    if (*neu && (*neu)->traegt(e))
         return {Ausgang::gespeichert, {}};
-    }
-    QStringList texte = fang.texte();
-    if (texte.isEmpty())
-        texte << meldungs_anzeige(3005);
-    return {Ausgang::konflikt, texte.join(QStringLiteral("; "))};
+    return {Ausgang::konflikt, meldungs_anzeige(ausgang.ablehnung)};
 }
 
 Ergebnisjournal::Versuch Ergebnisjournal::protokoll_schreiben(const JournalEintrag &e)
@@ -621,6 +567,9 @@ Abgleich Ergebnisjournal::abgleichen()
             neu = JournalStatus::gespeichert;
             ++a.gespeichert;
             a.gespeicherte << e.id;
+            for (int m : v.hinweise)
+                if (std::find(a.hinweise.begin(), a.hinweise.end(), m) == a.hinweise.end())
+                    a.hinweise.push_back(m);
             break;
         case Ausgang::verworfen:
             neu = JournalStatus::verworfen;

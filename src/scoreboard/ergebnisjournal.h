@@ -10,11 +10,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <optional>
+#include <vector>
 
 namespace obi {
 
@@ -90,6 +93,7 @@ struct Abgleich {
     bool datei_fehler = false; // the journal file could not be written
     QVector<JournalEintrag> konflikte; // waiting for the operator's decision
     int neue_konflikte = 0; // of these, found in this run
+    std::vector<int> hinweise; // messages of the stored results for the operator (a table to rank by hand)
 };
 
 class Ergebnisjournal
@@ -137,13 +141,18 @@ public:
     // Rewrites the file with the open entries only, when it holds any other.
     bool verdichten();
 
-    QString fehler() const { return m_fehler; }
+    QString fehler() const
+    {
+        const QMutexLocker halten(&m_mutex);
+        return m_fehler;
+    }
 
 private:
     enum class Ausgang { gespeichert, keine_verbindung, unsicher, konflikt, verworfen };
     struct Versuch {
         Ausgang ausgang;
         QString hinweis;
+        std::vector<int> hinweise = {};
     };
     Versuch schreiben(const JournalEintrag &e, bool bestaetigt);
     Versuch ergebnis_schreiben(const JournalEintrag &e, bool bestaetigt);
@@ -152,6 +161,8 @@ private:
 
     QString m_pfad;
     QString m_fehler;
+    // The board's window and its database worker share the file.
+    mutable QRecursiveMutex m_mutex;
 };
 
 // Replaces the protocol of a bout with rows; runs inside the caller's transaction.

@@ -212,6 +212,29 @@ TEST_P(CliDb, VerbindungsfehlerMitTreibertext)
     }
 }
 
+TEST_P(CliDb, UnlesbareIniNenntDieIni)
+{
+    // No text at all: 19904 names the file, not some default database.
+    const QString ini = tempOrdner() + QStringLiteral("/kaputt.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("[database]\0\x01\x02"
+                       "db_server=x\0\0\0\x7f",
+                       28));
+    f.close();
+    for (const char *verb : {"check", "upgrade"}) {
+        Lauf l = db(ini, verb);
+        EXPECT_EQ(l.rc, 1) << verb;
+        EXPECT_TRUE(l.err.contains(QStringLiteral("(19904)"))) << verb << ": " << l.err.toStdString();
+        EXPECT_TRUE(l.err.contains(QStringLiteral("kaputt.ini"))) << verb;
+        EXPECT_FALSE(l.err.contains(QStringLiteral("nicht vorhanden"))) << verb;
+    }
+    const Lauf b = cli_lauf({QStringLiteral("--config"), ini, QStringLiteral("db"), QStringLiteral("backup"),
+                             tempOrdner() + QStringLiteral("/s.db")});
+    EXPECT_EQ(b.rc, 1);
+    EXPECT_TRUE(b.err.contains(QStringLiteral("(19904)"))) << b.err.toStdString();
+}
+
 TEST_P(CliDb, SicherungInEineDatei)
 {
     const QString ini = schreibeIni();

@@ -3,6 +3,7 @@
 #include "support/testdb.h"
 
 #include <map>
+#include <string_view>
 
 using namespace obi;
 using obi::test::CliTest;
@@ -163,11 +164,19 @@ TEST_P(CliKaempfe, ErgebnisFehlerAendernNichts)
     EXPECT_TRUE(fehlt.err.contains(s("gibt es"))) << fehlt.err.toStdString();
     EXPECT_EQ(cli(QStringList {s("result")} + klasse() + QStringList {s("--bout"), QString::number(pos)}).rc, 2);
 
-    // A decided bout is not pending any more.
+    // A decided bout: the very same result again is stored and changes
+    // nothing; any other is refused with 3005, as the engine refuses it.
     ASSERT_EQ(ergebnis(pos, "blau").rc, 0);
-    const Lauf nochmal = ergebnis(pos, "weiss");
-    EXPECT_EQ(nochmal.rc, 1);
-    EXPECT_TRUE(nochmal.err.contains(s("steht nicht an"))) << nochmal.err.toStdString();
+    const QStringList stand = kaempfe();
+    const Lauf gleich = ergebnis(pos, "blau");
+    EXPECT_EQ(gleich.rc, 0) << gleich.err.toStdString();
+    EXPECT_EQ(kaempfe(), stand);
+    for (const char *sieger : {"weiss", "blau"}) {
+        const Lauf anders = ergebnis(pos, sieger, std::string_view(sieger) == "blau" ? "05" : "07");
+        EXPECT_EQ(anders.rc, 1) << sieger;
+        EXPECT_TRUE(anders.err.contains(s("(3005)"))) << anders.err.toStdString();
+        EXPECT_EQ(kaempfe(), stand);
+    }
     EXPECT_EQ(kaempfe().join(u'\n').count(s(";entschieden;")), 1);
 }
 

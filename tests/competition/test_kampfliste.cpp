@@ -229,6 +229,57 @@ TEST(Kampfliste, Wertungsgrenze)
     EXPECT_EQ(ko.wertung_grenze(1), 999);
 }
 
+TEST(Kampfliste, PunkteAnDerGrenzeSindKeinGleichstand)
+{
+    // Every table bout is won by the lower start number: wins n-1, n-2, …,
+    // 0, no two alike. The unbeaten fighter of each table wins with one
+    // point, everybody else with the highest score the table allows, so the
+    // runner-up's points come close to another win. They must not read as one.
+    for (const Listenvorlage &v : obi::test::vorlagen()) {
+        if (!ist_tabellenliste(v.kopf.typ))
+            continue;
+        SCOPED_TRACE(v.kopf.typ.toStdString());
+        const int n = v.kopf.max_teilnehmer;
+        if (n < 2)
+            continue; // nobody to meet
+        Kampfliste k = kampfliste_aus_vorlage(v, teilnehmer(n));
+        const auto tabellenkampf = [&k](int pos, const Kampfliste::Zeile &z) {
+            return ist_kampf(pos) && pos <= k.kopf().tabk && z.blau > 0 && z.weis > 0;
+        };
+        std::set<int> verliert;
+        for (const auto &[pos, z] : k.zeilen())
+            if (tabellenkampf(pos, z))
+                verliert.insert(qMax(z.blau, z.weis));
+        for (bool weiter = true; weiter;) {
+            weiter = false;
+            for (const auto &[pos, z] : k.zeilen()) {
+                if (!tabellenkampf(pos, z) || z.stat != Kampfstatus::anstehend)
+                    continue;
+                const int sieger = qMin(z.blau, z.weis);
+                const int punkte = verliert.count(sieger) ? k.wertung_grenze(pos) : 1;
+                const Kampfergebnis e {sieger, qMax(z.blau, z.weis), QString::number(punkte).rightJustified(2, u'0'),
+                                       QStringLiteral("1:00"), QString()};
+                ASSERT_EQ(k.ergebnis_pruefen(pos, e), Kampfliste::Pruefung::speichern) << pos;
+                k.ergebnis(pos, e);
+                k.pass_bis_stabil();
+                weiter = true;
+                break;
+            }
+        }
+        EXPECT_EQ(std::count(k.meldungen.begin(), k.meldungen.end(), 3011), 0);
+        EXPECT_GE(std::count(k.meldungen.begin(), k.meldungen.end(), 310), 1);
+        if (k.kopf().pool > 0) {
+            // The pool places reach the final round.
+            for (const auto &[pos, z] : k.zeilen())
+                if (pos > 5100 && pos < 5300) {
+                    EXPECT_GT(z.stnr, 0) << pos;
+                }
+        } else {
+            EXPECT_EQ(k.plaetze().size(), size_t(n));
+        }
+    }
+}
+
 // Where a double knock-out's loser bracket can bring two fighters together
 // again, and how many such meetings to expect, read from the template alone.
 // The main round is the bouts fed by participant slots and by each other;

@@ -565,6 +565,32 @@ TEST_P(Simulation, GleicheSiegeWerdenGespeichert)
     EXPECT_EQ(p, (std::multiset<QString> {QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3.")}));
 }
 
+// A server process killed mid-run (a restart): the run opens the connection
+// again once and plays on to the end, showing nothing.
+TEST_P(Simulation, NachNeustartDesServersGehtEsWeiter)
+{
+    if (!istPostgres())
+        GTEST_SKIP() << "nur PostgreSQL hat Serverprozesse";
+    const QString gk = QStringLiteral("N");
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_NO_FATAL_FAILURE(starter(i, gk, QStringLiteral("Name%1").arg(i), i % 3 + 1, i));
+    QString typ = QStringLiteral("DOPPELKO16");
+    ASSERT_TRUE(schreiben_liste(wk, ak, gk, typ, false));
+    std::mt19937 zufall(3);
+    EXPECT_EQ(simuliere_klasse(wk, ak, gk, zufall, 3), 3);
+    auto zweite = zweiteVerbindung();
+    ASSERT_TRUE(zweite);
+    ASSERT_TRUE(zweite->Execute_SQL(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where "
+                                                   "datname = current_database() and pid <> pg_backend_pid()")));
+    bool fertig = false;
+    EXPECT_GT(simuliere_klasse(wk, ak, gk, zufall, -1, &fertig), 0);
+    EXPECT_TRUE(fertig);
+    for (const auto &[pos, z] : zeilen(gk))
+        if (pos < 1000 && z.blau > 0 && z.weis > 0) {
+            EXPECT_EQ(z.stat, 5) << pos;
+        }
+}
+
 } // namespace
 
 OBITRACK_AUF_BEIDEN_DATENBANKEN(Simulation);

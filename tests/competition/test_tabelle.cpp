@@ -110,7 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 {{1, "1."}, {2, "2."}, {3, "3."}, {4, "4."}, {5, "5."}, {6, "6."}},
                                 true},
-                      RangFall {"EinTeilnehmer", {{0, 0, 0}}, true, true, {{1, "1."}}, true}),
+                      RangFall {"EinTeilnehmer", {{0, 0, 0}}, true, true, {{1, "1."}}, true},
+                      // Points at the bound of a four-table (333 per bout): 2 wins
+                      // and 666 points are still two wins, not a tie with the
+                      // 3 wins of a winner by small scores.
+                      RangFall {"PunkteAnDerGrenze",
+                                {{3, 3, 666}, {2, 666, 334}, {1, 333, 666}, {0, 0, 999}},
+                                false,
+                                false,
+                                {{1, "1."}, {2, "2."}, {3, "3."}, {4, "4."}},
+                                true}),
     [](const ::testing::TestParamInfo<RangFall> &i) { return std::string(i.param.name); });
 
 TEST(Tabelle, MehrAlsZwanzigTeilnehmer)

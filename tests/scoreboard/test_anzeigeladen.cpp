@@ -7,6 +7,7 @@
 
 #include "competition/kampf.h"
 #include "core/datenbank.h"
+#include "core/datenbankarbeiter.h"
 #include "core/konfig.h"
 #include "scoreboard/anzeigeladen.h"
 #include "scoreboard/ergebnisjournal.h"
@@ -18,9 +19,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QThread>
+
 #include <atomic>
+#include <future>
 #include <map>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 using namespace obi;
 using obi::test::DbTest;
@@ -335,16 +348,15 @@ TEST_P(Anzeige, RegelnDerAltersklasse)
     EXPECT_EQ(laden.get_kampfzeit(ak, true), 180);
     EXPECT_EQ(laden.get_kampfzeit(QStringLiteral("U99"), false), 0);
 
-    // A named rule set keeps its counted rules; the class still hides waza-ari.
+    // A named rule set keeps its counted rules and shows what it scores,
+    // though the class (set up the older way) hides waza-ari and yuko.
     ini(QStringLiteral("[control]\nregeln=IJF2025\n"));
     AnzeigeLaden ijf(wk);
-    ASSERT_TRUE(sql(QStringLiteral("update klassen set AKMSHD = 4, AKHGTM = 25, AKHTG2 = 20, AKWAZA = 1")));
+    ASSERT_TRUE(sql(QStringLiteral("update klassen set AKMSHD = 4, AKHGTM = 25, AKHTG2 = 20, AKWAZA = 1, AKYUKO = 1")));
     Regeln regeln;
     int zeit = 0;
     ijf.regeln_anwenden(ak, regeln, zeit);
-    Regeln erwartet = regeln_ijf2025();
-    erwartet.ohne_waza = true;
-    EXPECT_EQ(regeln, erwartet);
+    EXPECT_EQ(regeln, regeln_ijf2025());
     EXPECT_EQ(zeit, 240);
 }
 
@@ -537,6 +549,59 @@ TEST_P(Anzeige, OhneVerbindungWartetDasErgebnisUndWirdEinmalGespeichert)
     EXPECT_EQ(schnappschuss(), stand);
 }
 
+TEST_P(Anzeige, GesperrteDatenbankIstKeinKonfliktUndSpaeterGespeichert)
+{
+    AnzeigeLaden laden(wk);
+    const auto k = laden.kampf_laden(ak, gk, 0);
+    ASSERT_TRUE(k);
+    int konflikte = 0;
+    laden.bei_konflikt = [&](const QVector<JournalEintrag> &) {
+        ++konflikte;
+    };
+    // Another copy holds the write lock (on PostgreSQL the class's lock, with
+    // a short lock time-out on this copy so the test need not wait).
+    auto zweite = zweiteVerbindung();
+    ASSERT_TRUE(zweite);
+    QSqlQuery sperre(zweite->db());
+    if (istPostgres()) {
+        ASSERT_TRUE(sql(QStringLiteral("set lock_timeout = '300ms'")));
+        ASSERT_TRUE(sperre.exec(QStringLiteral("begin")));
+        Tdm::setze_thread_instanz(zweite.get());
+        const bool gesperrt = klasse_sperren(wk, ak, gk);
+        Tdm::setze_thread_instanz(nullptr);
+        ASSERT_TRUE(gesperrt);
+    } else {
+        datenmodul().setze_sqlite_wartezeit(200);
+        ASSERT_TRUE(datenmodul().neu_verbinden());
+        ASSERT_TRUE(sperre.exec(QStringLiteral("begin exclusive")));
+    }
+
+    EXPECT_FALSE(laden.anzeige_in_liste(ergebnis(*k, Seite::B, QStringLiteral("07"), QStringLiteral("4:00"))));
+    erwarteText(QStringLiteral("Keine Verbindung zur Datenbank"));
+    EXPECT_EQ(konflikte, 0);
+    auto offen = laden.journal().offene();
+    ASSERT_EQ(offen.size(), 1);
+    EXPECT_EQ(offen.first().status, JournalStatus::offen);
+    // Still locked: the next run waits again and makes no conflict of it.
+    Abgleich a = laden.abgleichen(false);
+    EXPECT_TRUE(a.keine_verbindung);
+    EXPECT_TRUE(a.konflikte.isEmpty());
+    EXPECT_EQ(laden.journal().offene().first().status, JournalStatus::offen);
+
+    ASSERT_TRUE(sperre.exec(QStringLiteral("rollback")));
+    a = laden.abgleichen(false);
+    EXPECT_EQ(a.gespeichert, 1);
+    EXPECT_EQ(konflikte, 0);
+    const Zeile z = zeile(k->lpos);
+    EXPECT_EQ(z.stat, 5);
+    EXPECT_EQ(z.sieger, k->stnr_b);
+    EXPECT_EQ(z.wertung, QStringLiteral("07"));
+    const auto stand = schnappschuss();
+    EXPECT_EQ(laden.abgleichen(false).gespeichert, 0);
+    EXPECT_EQ(schnappschuss(), stand);
+    EXPECT_EQ(laden.nicht_gespeichert(), 0);
+}
+
 TEST_P(Anzeige, GespeichertOhneAntwortWirdErkanntUndNichtNochmalGeschrieben)
 {
     // The write went through but the reply was lost (or the program died
@@ -701,6 +766,139 @@ TEST_P(Anzeige, UnterbrochenerCommitWirdNichtBlindWiederholt)
     EXPECT_EQ(laden.nicht_gespeichert(), 0);
 }
 
+// ---- The board's worker ---------------------------------------------------------------------
+
+namespace {
+
+// Processes the worker's answers until nothing waits any more.
+bool arbeiter_fertig(AnzeigeLaden &laden, int ms = 20000)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        if (laden.arbeiter()->anstehend() == 0) {
+            QCoreApplication::processEvents();
+            if (laden.arbeiter()->anstehend() == 0)
+                return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+} // namespace
+
+class HaengendeDatenbank : public Anzeige
+{
+protected:
+    // A fight on a board whose database stops answering after the first
+    // score (halt) and answers again at frei: keys and the clock go on, the
+    // next fight is waited for a bounded time only, and once the database is
+    // back the result and every protocol row are stored exactly once.
+    void kampf_bei_haengender_datenbank(const std::function<void(AnzeigeLaden &)> &halt,
+                                        const std::function<void()> &frei)
+    {
+        HandTakt takt;
+        Anzeigetafel t(takt);
+        AnzeigeParameter p = param_aus_ini(false);
+        p.ak = ak;
+        p.gewk = gk;
+        t.setze_parameter(p);
+        t.defaults();
+        AnzeigeLaden laden(wk);
+        laden.mit_arbeiter();
+        laden.setze_frist(300);
+        t.quelle = &laden;
+        ASSERT_TRUE(t.kampf_laden(1));
+        const KampfDaten k = t.kampf();
+        auto sek = [&](int n) {
+            for (int i = 0; i < n * 10; ++i) {
+                takt.vor(100);
+                t.tick();
+            }
+        };
+        t.taste(Taste::Uhr);
+        t.taste(Taste::WazaB);
+        ASSERT_TRUE(arbeiter_fertig(laden));
+        halt(laden);
+
+        QElapsedTimer uhr;
+        uhr.start();
+        sek(3);
+        t.taste(Taste::YukoB);
+        t.taste(Taste::ShidoW);
+        sek(2);
+        EXPECT_EQ(t.zeit_text(), QStringLiteral("3:56")); // a second counts once more than 1000 ms passed
+        t.taste(Taste::IpponB);
+        ASSERT_EQ(t.sieger(), Seite::B);
+        t.taste(Taste::NaechsterKampf);
+        // Bounded: the board gave up on the next fight and said why.
+        EXPECT_LT(uhr.elapsed(), 20000);
+        erwarteMeldung(19909);
+        erwarteMeldung(306);
+        EXPECT_EQ(laden.nicht_gespeichert(), 1);
+        EXPECT_EQ(zeile(1).stat, 1);
+        // The board still takes keys.
+        t.taste(Taste::SiegerW);
+        EXPECT_EQ(t.sieger(), Seite::W);
+        t.taste(Taste::SiegerKeiner);
+
+        frei();
+        ASSERT_TRUE(arbeiter_fertig(laden));
+        // The retry every few seconds, or the next change of fight, writes it.
+        laden.abgleichen_anstossen(false);
+        ASSERT_TRUE(arbeiter_fertig(laden));
+        EXPECT_EQ(laden.nicht_gespeichert(), 0);
+        const Zeile z = zeile(1);
+        EXPECT_EQ(z.stat, 5);
+        EXPECT_EQ(z.sieger, k.stnr_b);
+        EXPECT_EQ(z.wertung, QStringLiteral("10"));
+        EXPECT_EQ(protokoll(1),
+                  (QStringList {QStringLiteral("Wazaari für weiss |1"), QStringLiteral("Bestrafung für blau |1"),
+                                QStringLiteral("Yuko für weiss |1"), QStringLiteral("Ippon für weiss |1")}));
+    }
+};
+
+OBITRACK_AUF_BEIDEN_DATENBANKEN(HaengendeDatenbank);
+
+TEST_P(HaengendeDatenbank, BlockierteVerbindungHaeltTafelUndUhrNichtAuf)
+{
+    // The worker is stuck in a statement that does not return.
+    auto los = std::make_shared<std::promise<void>>();
+    std::shared_future<void> warten = los->get_future().share();
+    kampf_bei_haengender_datenbank(
+        [warten](AnzeigeLaden &laden) { laden.arbeiter()->auftrag([warten] { warten.wait(); }); },
+        [los] { los->set_value(); });
+}
+
+TEST_P(HaengendeDatenbank, AngehaltenerServerprozessHaeltTafelUndUhrNichtAuf)
+{
+#ifdef Q_OS_UNIX
+    if (!istPostgres())
+        GTEST_SKIP() << "nur PostgreSQL hat Serverprozesse";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "den Serverprozess anhalten darf nur root";
+    // The server process of the board's connection is stopped (SIGSTOP), as
+    // a hung server would be.
+    qint64 pid = 0;
+    kampf_bei_haengender_datenbank(
+        [&pid](AnzeigeLaden &laden) {
+            const auto p = laden.arbeiter()->warten<qint64>(
+                [] { return dm().einzelwert(QStringLiteral("select pg_backend_pid()")).toLongLong(); }, 5000);
+            ASSERT_TRUE(p && *p > 0);
+            pid = *p;
+            ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+        },
+        [&pid] {
+            if (pid > 0)
+                ::kill(pid_t(pid), SIGCONT);
+        });
+#else
+    GTEST_SKIP() << "Signale gibt es nur auf Unix";
+#endif
+}
+
 TEST_P(Anzeige, ZweiTafelnAufEinerListeGleichzeitig)
 {
     if (!istPostgres())
@@ -754,6 +952,25 @@ TEST_P(Anzeige, ZweiTafelnAufEinerListeGleichzeitig)
 }
 
 // ---- The journal file ------------------------------------------------------------------------
+
+TEST(Regelwerk, BenanntesRegelwerkZeigtWasEsWertet)
+{
+    // An age class set up the older way hides yuko (AKYUKO 1).
+    AkWerte klasse;
+    klasse.yuko = 1;
+    klasse.max_shido = 4;
+    Regeln r;
+    ak_werte_anwenden(klasse, r);
+    EXPECT_TRUE(r.ohne_yuko);
+    Regeln ohne_name = r;
+    regelwerk_ueber_klasse(QString(), ohne_name);
+    EXPECT_EQ(ohne_name, r); // the class decides without a named rule set
+    regelwerk_ueber_klasse(QStringLiteral("ijf2025"), r);
+    EXPECT_FALSE(r.ohne_yuko);
+    EXPECT_FALSE(r.ohne_waza);
+    EXPECT_EQ(r.max_shido, 3);
+    EXPECT_EQ(r.haltegriff_yuko, 5);
+}
 
 TEST(Ergebnisjournal, OhneSchreibrechtBeiDerIniImDatenordner)
 {

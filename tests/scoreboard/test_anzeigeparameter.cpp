@@ -239,6 +239,21 @@ TEST(Textanzeige, LangerVereinSchrumpftNurSeineZeile)
     EXPECT_EQ(text_zeilen_oben(1080), (std::array<int, 3> {18, 384, 756}));
 }
 
+TEST(Textanzeige, LangeNamenUndVereineSchrumpfenBisSiePassen)
+{
+    const QString verein = QStringLiteral("Judo-Club Sportgemeinschaft Obertshausen e.V./HES");
+    // Fits: the layout's size stays.
+    EXPECT_EQ(passende_punkte(mass, QStringLiteral("Li, Wu"), 40, 600), 40);
+    // Too wide: the largest size that fits.
+    const int p = passende_punkte(mass, verein, 40, 600);
+    EXPECT_LT(p, 40);
+    EXPECT_LE(mass(verein, p).width(), 600);
+    EXPECT_GT(mass(verein, p + 1).width(), 600);
+    // Never below the smallest size, even when nothing fits.
+    EXPECT_EQ(passende_punkte(mass, verein, 40, 10), 7);
+    EXPECT_EQ(passende_punkte(mass, QString(), 3, 10), 7);
+}
+
 TEST(Textanzeige, LogosWechselnNachIhrerZeit)
 {
     LogoFolge f({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}, {50, 0, 30});

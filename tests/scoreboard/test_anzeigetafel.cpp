@@ -480,6 +480,145 @@ TEST_F(TafelTest, Regeln2025HaltegriffOhneStufenBleibtBeimAltenVerhalten)
     EXPECT_EQ(tafel.waza(Seite::B), 0);
 }
 
+TEST_F(TafelTest, VerborgeneWertungenEntscheidenNie)
+{
+    // A score the board does not show must not decide a fight.
+    Regeln klassisch;
+    klassisch.ohne_yuko = true;
+    Regeln ijf = regeln_ijf2025();
+    ijf.ohne_yuko = true;
+    Regeln punkte;
+    punkte.punktemodus = true;
+    punkte.punkte_yuko = 1;
+    punkte.punkte_waza = 5;
+    punkte.max_punkte = 10;
+    punkte.ohne_yuko = true;
+    struct Fall {
+        const char *name;
+        Regeln regeln;
+        QString skript;
+        Seite sieger;
+        QString wertung;
+    };
+    const Fall faelle[] = {
+        {"Yuko-Taste ohne Yuko", klassisch, QStringLiteral("start yuko-blau +241"), Seite::Keine, QStringLiteral("01")},
+        {"Golden Score: Yuko-Taste beendet nicht", klassisch,
+         QStringLiteral("start +241 golden-score start +3 yuko-weiss +2 waza-blau"), Seite::B, QStringLiteral("07")},
+        {"Haltegriffstufe Yuko entfällt", ijf, QStringLiteral("start osaekomi-blau +6 toketa +240"), Seite::Keine,
+         QStringLiteral("01")},
+        {"Golden Score: Haltegriff bis Waza-ari", ijf,
+         QStringLiteral("start +241 golden-score start +3 osaekomi-weiss +10.2"), Seite::W, QStringLiteral("07")},
+        {"Punktemodus: Yuko zählt nicht", punkte, QStringLiteral("start yuko-blau +241"), Seite::Keine,
+         QStringLiteral("01")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        kampf(240, f.regeln);
+        spiel(f.skript);
+        EXPECT_EQ(tafel.yuko(Seite::B), 0);
+        EXPECT_EQ(tafel.yuko(Seite::W), 0);
+        EXPECT_EQ(tafel.punkte(Seite::B), 0);
+        const KampfErgebnis e = tafel.ergebnis();
+        EXPECT_EQ(e.sieger, f.sieger);
+        if (f.sieger != Seite::Keine) {
+            EXPECT_EQ(s(e.wertung), s(f.wertung));
+        }
+    }
+}
+
+TEST_F(TafelTest, GoldenScoreHaltegriffBei0Uhr0StartetDieUhr)
+{
+    kampf(5);
+    spiel(QStringLiteral("start +5.1 golden-score"));
+    ASSERT_TRUE(tafel.golden_score());
+    ASSERT_FALSE(tafel.laeuft());
+    tafel.taste(Taste::HaltegriffB);
+    EXPECT_TRUE(tafel.laeuft());
+    EXPECT_TRUE(tafel.kampf_offen());
+    EXPECT_EQ(tafel.restzeit(), 0); // no second is added
+    sek(3.05);
+    EXPECT_EQ(tafel.haltegriff_zeit(), 3);
+    EXPECT_EQ(tafel.zeit_text(), QStringLiteral("0:03"));
+}
+
+TEST_F(TafelTest, PunktemodusShidoRuecknahmeNachHansokuMakeAendertNichts)
+{
+    Regeln r;
+    r.punktemodus = true;
+    r.max_punkte = 10;
+    kampf(240, r);
+    spiel(QStringLiteral("start +10 hansoku-blau"));
+    ASSERT_EQ(tafel.sieger(), Seite::W);
+    const QString shido = tafel.shido_text(Seite::B);
+    spiel(QStringLiteral("minus-shido-blau"));
+    EXPECT_FALSE(tafel.kampf_offen());
+    EXPECT_EQ(tafel.sieger(), Seite::W);
+    EXPECT_EQ(tafel.shido_text(Seite::B), shido);
+}
+
+// A loader without a database: no fight to give, maybe a class for the mat.
+class MattenQuelle final : public Kampfquelle
+{
+public:
+    bool kampf_laden(const QString &ak, const QString &gewk, bool, KampfDaten &k) override
+    {
+        gefragt = ak + u' ' + gewk;
+        if (!fight)
+            return false;
+        k = *fight;
+        return true;
+    }
+    bool kampf_laden_nummer(const QString &, const QString &, int, KampfDaten &) override { return false; }
+    std::optional<std::pair<QString, QString>> klasse_der_matte() override { return klasse; }
+    void regeln_anwenden(const QString &, Regeln &, int &) override { }
+    void ergebnis_schreiben(const KampfErgebnis &e) override { ergebnisse.append(e); }
+    void protokoll_schreiben(const KampfErgebnis &, const ProtokollEintrag &) override { }
+    void protokoll_loeschen(const QString &, const QString &, int) override { }
+
+    std::optional<std::pair<QString, QString>> klasse;
+    std::optional<KampfDaten> fight;
+    QString gefragt;
+    QVector<KampfErgebnis> ergebnisse;
+};
+
+TEST_F(TafelTest, StrgNOhneGewichtsklasseSagtWasFehlt)
+{
+    MattenQuelle q;
+    tafel.quelle = &q;
+    AnzeigeParameter p;
+    p.matte = QStringLiteral("M1");
+    tafel.setze_parameter(p);
+    tafel.defaults();
+    tafel.taste(Taste::NaechsterKampf);
+    erwarteText(QStringLiteral("Strg+K wählt einen Kampf aus, oder der Matte \"M1\" in der Mattenbelegung"));
+    EXPECT_TRUE(q.gefragt.isEmpty());
+
+    // The mat got its class since: Ctrl+N takes it.
+    q.klasse = std::pair {QStringLiteral("U18w"), QStringLiteral("-52")};
+    KampfDaten k;
+    k.ak = QStringLiteral("U18w");
+    k.gewk = QStringLiteral("-52");
+    k.lpos = 3;
+    k.name_b = QStringLiteral("Blau, Anna");
+    k.name_w = QStringLiteral("Weiss, Berta");
+    k.kampfzeit = 240;
+    q.fight = k;
+    tafel.taste(Taste::NaechsterKampf);
+    EXPECT_EQ(s(q.gefragt), "U18w -52");
+    EXPECT_EQ(tafel.kampf().lpos, 3);
+    EXPECT_TRUE(angezeigt().isEmpty());
+
+    // Ctrl+E writes the result and keeps the class for the next Ctrl+N.
+    spiel(QStringLiteral("start ippon-blau ergebnis"));
+    ASSERT_EQ(q.ergebnisse.size(), 1);
+    EXPECT_EQ(tafel.kampf().lpos, 0);
+    EXPECT_EQ(s(tafel.kampf().gewk), "-52");
+    q.klasse.reset();
+    q.gefragt.clear();
+    tafel.taste(Taste::NaechsterKampf);
+    EXPECT_EQ(s(q.gefragt), "U18w -52");
+}
+
 // ---- Extras ---------------------------------------------------------------------------
 
 TEST_F(TafelTest, FusenGachiNachDreissigSekunden)

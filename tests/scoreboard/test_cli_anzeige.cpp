@@ -204,6 +204,41 @@ TEST_P(CliTafel, LoadNachZuordnungUndFilterDerMatte)
         2);
 }
 
+TEST_P(CliTafel, ReplayMitDenRegelnDerAltersklasse)
+{
+    // The class was set up without yuko (the older way).
+    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("update klassen set AKYUKO = 1, AKKATI = 180")));
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("kampf.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("start\nyuko-blau\n+181\n");
+    f.close();
+    auto replay = [&](const QString &regeln, const QString &klasse) {
+        return cli({QStringLiteral("scoreboard"), QStringLiteral("replay"), QStringLiteral("--rules"), regeln,
+                    QStringLiteral("--tournament"), QStringLiteral("1"), QStringLiteral("--age-class"), klasse,
+                    QStringLiteral("--final"), f.fileName()});
+    };
+    // The 2025 rules score yuko and show it, whatever the class says.
+    const CliLauf ijf = replay(QStringLiteral("IJF2025"), QStringLiteral("u18m"));
+    ASSERT_EQ(ijf.rc, 0) << ijf.err.toStdString();
+    EXPECT_TRUE(ijf.out.contains(QStringLiteral("blau_yuko=1\n"))) << ijf.out.toStdString();
+    EXPECT_TRUE(ijf.out.contains(QStringLiteral("sieger=blau\nentscheidung=wertung\nwertung=05\nkampfzeit=3:00\n")))
+        << ijf.out.toStdString();
+    // The classic rules with the class's "ohne Yuko": the key scores nothing.
+    const CliLauf alt = replay(QStringLiteral("standard"), QStringLiteral("U18m"));
+    ASSERT_EQ(alt.rc, 0) << alt.err.toStdString();
+    EXPECT_TRUE(alt.out.contains(QStringLiteral("blau_yuko=0\n"))) << alt.out.toStdString();
+    EXPECT_TRUE(alt.out.contains(QStringLiteral("sieger=-\n"))) << alt.out.toStdString();
+
+    const CliLauf fehlt = replay(QStringLiteral("standard"), QStringLiteral("U99"));
+    EXPECT_EQ(fehlt.rc, 1);
+    EXPECT_TRUE(fehlt.err.contains(QStringLiteral("(3016)"))) << fehlt.err.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("scoreboard"), QStringLiteral("replay"), QStringLiteral("--age-class"),
+                   QStringLiteral("U18m"), f.fileName()})
+                  .rc,
+              2);
+}
+
 TEST_P(CliTafel, JournalListetUndSchreibtEinmal)
 {
     EXPECT_EQ(journal(false).out, QString());

@@ -8,6 +8,7 @@
 #include "core/gui/aktionen.h"
 #include "scoreboard/anzeigeladen.h"
 #include "scoreboard/gui/aktionen.h"
+#include "scoreboard/gui/anzeigeflaeche.h"
 #include "scoreboard/gui/frmanzeigeladen.h"
 #include "scoreboard/gui/frmjournalkonflikt.h"
 #include "scoreboard/gui/frmmainanzeige.h"
@@ -215,12 +216,69 @@ private slots:
             QCOMPARE(obi::test::kind<QListWidget>(*dlg, "lstErgebnisse")->count(), 1);
             QVERIFY(obi::test::kind<QLabel>(*dlg, "lblWettkampfliste")->text().contains(QStringLiteral("01")));
             QVERIFY(!knopf(dlg, "btnTafelUebernehmen")->isEnabled());
+            // Neither Enter nor Space throws the board's result away.
+            QTest::keyClick(dlg, Qt::Key_Return);
+            QTest::keyClick(dlg->focusWidget() ? dlg->focusWidget() : dlg, Qt::Key_Space);
+            QTest::keyClick(dlg, Qt::Key_Enter);
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(m_laden->nicht_gespeichert(), 1);
+            for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+            // Keeping the list's result is asked once more.
+            m_melder.antworten << false;
+            QTest::mouseClick(knopf(dlg, "btnListeBehalten"), Qt::LeftButton);
+            QCOMPARE(m_melder.fragen.size(), 1);
+            QCOMPARE(m_laden->nicht_gespeichert(), 1);
+            m_melder.antworten << true;
             QTest::mouseClick(knopf(dlg, "btnListeBehalten"), Qt::LeftButton);
         });
         QTRY_VERIFY(gesehen);
         QVERIFY(!indikator()->isVisible());
         QCOMPARE(m_laden->nicht_gespeichert(), 0);
         QCOMPARE(wert(QStringLiteral("select WLSTNR from wk_liste where WLLPOS = ?"), {pos}), weis);
+    }
+
+    void entschiedenerKampfBeimSchliessenGesichert()
+    {
+        oeffnen();
+        taste(Qt::Key_N, Qt::ControlModifier);
+        const int pos = m_w->tafel().kampf().lpos;
+        QVERIFY(pos > 0);
+        taste(Qt::Key_Space);
+        sek(2);
+        taste(Qt::Key_1); // ippon: the fight is decided
+        m_melder.antworten << true;
+        QTest::mouseClick(obi::test::kind<FokusKreis>(*m_w, "shpFocus"), Qt::LeftButton);
+        QCOMPARE(m_melder.fragen, QStringList {QStringLiteral("Verlassen ohne Speichern ?")});
+        QVERIFY(!m_w->isVisible());
+        // Not lost: stored (or waiting in the journal when the database is away).
+        QCOMPARE(wert(QStringLiteral("select WLSTAT from wk_liste where WLLPOS = ?"), {pos}), 5);
+        QCOMPARE(wert(QStringLiteral("select WLSTNR from wk_liste where WLLPOS = ?"), {pos}),
+                 wert(QStringLiteral("select WLBLAU from wk_liste where WLLPOS = ?"), {pos}));
+        QCOMPARE(m_laden->nicht_gespeichert(), 0);
+    }
+
+    void tafelMitArbeiterSchreibtImHintergrund()
+    {
+        // The board as the menu opens it: every access through its worker.
+        m_db.schreibeIni(QStringLiteral("[anzeige]\nmatte=M1\n"));
+        m_laden = std::make_unique<AnzeigeLaden>(1);
+        m_laden->mit_arbeiter();
+        m_w = std::make_unique<TfrmMainAnzeige>(nullptr, &m_takt, m_laden.get());
+        QVERIFY(m_melder.nimm(3007));
+        taste(Qt::Key_N, Qt::ControlModifier);
+        const int pos = m_w->tafel().kampf().lpos;
+        QVERIFY(pos > 0);
+        taste(Qt::Key_Space);
+        sek(3);
+        taste(Qt::Key_2);
+        taste(Qt::Key_1);
+        taste(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(m_w->tafel().kampf().lpos != pos);
+        QTRY_COMPARE(wert(QStringLiteral("select WLSTAT from wk_liste where WLLPOS = ?"), {pos}), 5);
+        QTRY_COMPARE(wert(QStringLiteral("select count(*) from wk_protokoll where WPLPOS = ?"), {pos}), 2);
+        QTRY_COMPARE(m_laden->nicht_gespeichert(), 0);
+        QVERIFY(!indikator()->isVisible());
     }
 
     void startAnzeigetafelMitDemKampfDesFensters()

@@ -131,6 +131,25 @@ private slots:
         QCOMPARE(obi::test::kind<QLabel>(*m_p, "sbKlasse")->text(), QStringLiteral("U18m    -60"));
     }
 
+    void tastenDerTafelWirkenAuchImPanel()
+    {
+        oeffnen();
+        klick("btnNaechsterKampf");
+        QTest::keyClick(m_p, Qt::Key_Space);
+        QVERIFY(tafel().laeuft());
+        QTest::keyClick(m_p, Qt::Key_2);
+        QCOMPARE(tafel().waza(Seite::B), 1);
+        QCOMPARE(edit("edt_W_b")->text(), QStringLiteral("1"));
+        QTest::keyClick(m_p, Qt::Key_F8);
+        QCOMPARE(tafel().haltegriff_seite(), Seite::W);
+        QTest::keyClick(m_p, Qt::Key_F6);
+        QTest::keyClick(m_p, Qt::Key_Space);
+        QVERIFY(!tafel().laeuft());
+        // Enter is no key of the board and closes nothing.
+        QTest::keyClick(m_p, Qt::Key_Return);
+        QVERIFY(m_p->isVisible());
+    }
+
     void ohneWazaUndYukoVersteckt()
     {
         oeffnen();

@@ -1,5 +1,6 @@
 // The board window driven by key presses, read back from its labels.
 #include "core/gui/aktionen.h"
+#include "core/gui/guimelder.h"
 #include "scoreboard/gui/anzeigeflaeche.h"
 #include "scoreboard/gui/frmanzeigetext.h"
 #include "scoreboard/gui/frmmainanzeige.h"
@@ -9,6 +10,8 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -247,6 +250,54 @@ private slots:
         QCOMPARE(gesehen,
                  (QStringList {QStringLiteral("U18w"), QStringLiteral("-52"), QStringLiteral("Name, Vorname"),
                                QStringLiteral("0:00")}));
+    }
+
+    void verlassenFragtMitAbbrechenAlsVorgabe()
+    {
+        // The real message box: Enter on "Verlassen ohne Speichern ?" keeps the board.
+        GuiMelder gui;
+        QString vorgabe;
+        imModalen([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            vorgabe = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(!gui.frage_vorsichtig(QStringLiteral("Verlassen ohne Speichern ?")));
+        QCOMPARE(vorgabe, QStringLiteral("Abbrechen"));
+        imModalen([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            vorgabe = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(gui.frage(QStringLiteral("Weiter ?")));
+        QCOMPARE(vorgabe, QStringLiteral("OK"));
+    }
+
+    void langeNamenPassenInDieZeile()
+    {
+        oeffnen(QString());
+        QVERIFY(m_melder.nimm(3007));
+        KampfDaten k = m_w->tafel().kampf();
+        k.name_b = QStringLiteral("Albrecht-Schwarzenberger, Maximilian-Alexander");
+        k.verein_b = QStringLiteral("Judo-Club Sportgemeinschaft Obertshausen-Hausen e.V./HES");
+        m_w->tafel().kampf_setzen(k);
+        for (const QSize g : {QSize(1366, 768), QSize(1920, 1080)}) {
+            m_w->resize(g);
+            m_w->flaeche()->resize(g);
+            m_w->anzeigen();
+            for (const char *name : {"lblBlau_Name", "lblBLau_Verein"}) {
+                auto *l = obi::test::kind<QLabel>(*m_w, name);
+                auto *reihe = qobject_cast<QWidget *>(l->parent());
+                QVERIFY(reihe);
+                QVERIFY2(l->x() + l->fontMetrics().horizontalAdvance(l->text()) <= reihe->width(), name);
+                QCOMPARE(l->text(), name == QByteArray("lblBlau_Name") ? k.name_b : k.verein_b);
+            }
+        }
+        // A short name keeps the layout's size; only the long one shrank.
+        QVERIFY(obi::test::kind<QLabel>(*m_w, "lblBlau_Name")->font().pointSize()
+                < obi::test::kind<QLabel>(*m_w, "lblWeiss_Name")->font().pointSize());
     }
 
     void bildschirmVonAnzLinks()

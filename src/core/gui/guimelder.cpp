@@ -32,11 +32,21 @@ void GuiMelder::zeige(const QString &text, QChar art, const QString &titel)
 
 bool GuiMelder::frage(const QString &frage)
 {
+    return fragen(frage, true);
+}
+
+bool GuiMelder::frage_vorsichtig(const QString &frage)
+{
+    return fragen(frage, false);
+}
+
+bool GuiMelder::fragen(const QString &frage, bool ok_vorgabe)
+{
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), frage, QMessageBox::NoButton,
                     QApplication::activeWindow());
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton *abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(ok);
+    box.setDefaultButton(ok_vorgabe ? ok : abbrechen);
     box.setEscapeButton(abbrechen);
     box.exec();
     return box.clickedButton() == ok;

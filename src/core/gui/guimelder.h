@@ -11,6 +11,10 @@ class GuiMelder final : public Melder
 public:
     void zeige(const QString &text, QChar art, const QString &titel) override;
     bool frage(const QString &frage) override;
+    bool frage_vorsichtig(const QString &frage) override;
+
+private:
+    static bool fragen(const QString &frage, bool ok_vorgabe);
 };
 
 } // namespace obi

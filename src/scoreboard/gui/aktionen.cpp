@@ -10,6 +10,9 @@ namespace obi {
 void Start_Anzeigetafel(QWidget *eltern, const QString &ak, const QString &gewk, int lpos)
 {
     AnzeigeLaden laden(aktueller_wettkampf_nr());
+    // The board reads and writes on a connection of its own in the
+    // background: a slow or hung database never stops its clock or keys.
+    laden.mit_arbeiter();
     TfrmMainAnzeige tafel(eltern, nullptr, &laden);
     if (!trim_rechts(ak).isEmpty())
         tafel.tafel().klasse_setzen(trim_rechts(ak), trim_rechts(gewk));

@@ -144,6 +144,27 @@ void AnzeigeFlaeche::setze_text(QLabel *l, const QString &text)
     l->adjustSize();
 }
 
+void AnzeigeFlaeche::setze_passend(QLabel *l, const QString &text, const Schrift &s, int reihe_breite)
+{
+    if (!m_layout_gueltig) {
+        setze_text(l, text);
+        return;
+    }
+    // The row's left margin is kept on the right as well.
+    const int breite = reihe_breite - 2 * s.pos.x();
+    const int punkte = passende_punkte(
+        [](const QString &t, int pt) {
+            const QFontMetrics fm(tafel_schrift(pt));
+            return QSize(fm.horizontalAdvance(t), fm.height());
+        },
+        text, s.punkte, breite);
+    if (l->text() == text && l->font().pointSize() == punkte)
+        return;
+    l->setFont(tafel_schrift(punkte));
+    l->setText(text);
+    l->adjustSize();
+}
+
 void AnzeigeFlaeche::farben(QWidget *w, const QColor &hintergrund, const QColor &schrift)
 {
     QPalette p = w->palette();
@@ -168,8 +189,8 @@ void AnzeigeFlaeche::seite_fuellen(SeitenLabels &l, Seite s)
     for (QLabel *x : {l.kreuz1, l.kreuz2})
         farben(x, f.hintergrund_wertung, f.font_kreuz);
 
-    setze_text(l.name, m_tafel.name(s));
-    setze_text(l.verein, m_tafel.verein(s));
+    setze_passend(l.name, m_tafel.name(s), m_layout.name, l.reihe->width());
+    setze_passend(l.verein, m_tafel.verein(s), m_layout.verein, l.reihe->width());
     l.verein->setVisible(vereine_sichtbar(p));
     setze_text(l.ippon, m_tafel.ippon_text(s));
     setze_text(l.waza, m_tafel.waza_text(s));

@@ -73,6 +73,8 @@ private:
     void seite_layout(SeitenLabels &l, const QRect &reihe, const QRect &name, const QRect &wertung,
                       const AnzeigeLayout &a);
     static void setze_text(QLabel *l, const QString &text);
+    // The text in the layout's font, smaller where it would not fit the row.
+    void setze_passend(QLabel *l, const QString &text, const Schrift &s, int reihe_breite);
     static void farben(QWidget *w, const QColor &hintergrund, const QColor &schrift);
 
     const Anzeigetafel &m_tafel;

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,7 +252,48 @@ TfrmAnzeigeSTRG::TfrmAnzeigeSTRG(TfrmMainAnzeige &tafel)
     m_status->addWidget(m_status_klasse);
     m_status->addWidget(m_status_gs);
 
+    // The panel itself keeps the keyboard, so the board's keys (Space,
+    // digits, F-keys) work from here as on the board.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+
     resize(1024, 640);
+}
+
+void TfrmAnzeigeSTRG::keyPressEvent(QKeyEvent *e)
+{
+    if (e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (taste_aus_tastendruck(e->key(), m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
+                              m.testFlag(Qt::KeypadModifier))) {
+        m_tafel.taste_druecken(e->key(), m);
+        anzeige_uebernehmen();
+        zeit_uebernehmen();
+        e->accept();
+        return;
+    }
+    // Escape closes the panel only where it may (reject); Enter does nothing.
+    if (e->key() == Qt::Key_Escape)
+        QDialog::keyPressEvent(e);
+    else
+        e->ignore();
+}
+
+bool TfrmAnzeigeSTRG::event(QEvent *e)
+{
+    // Tab would only wander between controls that take no focus.
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QDialog::event(e);
 }
 
 void TfrmAnzeigeSTRG::seite_anlegen(SeitenFelder &f, bool blau)
@@ -463,7 +505,7 @@ void TfrmAnzeigeSTRG::anzeige_beenden()
 {
     const Anzeigetafel &t = m_tafel.tafel();
     if (!t.name(Seite::B).isEmpty() && t.restzeit() != t.kampfzeit()
-        && !frage_ok(QStringLiteral("Verlassen ohne Speichern ?")))
+        && !frage_ok_vorsichtig(QStringLiteral("Verlassen ohne Speichern ?")))
         return;
     m_tafel.schliessen_anfordern();
     steuerung_schliessen();
@@ -475,7 +517,7 @@ void TfrmAnzeigeSTRG::db_reconnect()
     const bool ok = laden && laden->db_reconn();
     zeige_meldung(ok ? 105 : 19909);
     if (ok && laden->nicht_gespeichert() > 0)
-        m_tafel.journal_abgleichen();
+        laden->abgleichen_anstossen(false, true);
 }
 
 void TfrmAnzeigeSTRG::reject()

@@ -68,6 +68,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void reject() override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     struct SeitenFelder {

@@ -1,6 +1,7 @@
 #include "scoreboard/gui/frmjournalkonflikt.h"
 
 #include "core/gui/bausteine.h"
+#include "core/meldungen.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,6 +68,14 @@ TfrmJournalKonflikt::TfrmJournalKonflikt(Ergebnisjournal &journal, QWidget *pare
     haupt->addLayout(knopfleiste({m_behalten, m_uebernehmen}, {m_spaeter}));
     resize(640, 420);
 
+    // No button answers Enter or Space by itself: the board's result is
+    // discarded only by a deliberate choice.
+    for (QPushButton *b : {m_behalten, m_uebernehmen, m_spaeter}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    m_liste->setFocus();
+
     connect(m_liste, &QListWidget::currentRowChanged, this, [this] { zeigen(); });
     connect(m_behalten, &QPushButton::clicked, this, &TfrmJournalKonflikt::verwerfen);
     connect(m_uebernehmen, &QPushButton::clicked, this, &TfrmJournalKonflikt::uebernehmen);
@@ -132,6 +141,9 @@ void TfrmJournalKonflikt::verwerfen()
 {
     const int i = m_liste->currentRow();
     if (i < 0 || i >= m_eintraege.size())
+        return;
+    if (!frage_ok_vorsichtig(QStringLiteral("Das Ergebnis der Anzeigetafel verwerfen? Es gilt dann das Ergebnis der "
+                                            "Wettkampfliste.")))
         return;
     m_journal.verwerfen(m_eintraege.at(i).id);
     lesen();

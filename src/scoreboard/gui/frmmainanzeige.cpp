@@ -14,6 +14,7 @@
 #include "scoreboard/gui/frmoverlay.h"
 #include "scoreboard/gui/frmzuschauertafel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -98,12 +99,27 @@ TfrmMainAnzeige::TfrmMainAnzeige(QWidget *parent, const Taktgeber *takt, Anzeige
             setFocus();
             return dlg.kampf();
         };
-        // Decisions wait until the key that caused the write is handled.
+        // Decisions wait until the key that caused the write is handled,
+        // and never interrupt a fight under way.
         m_laden->bei_konflikt = [this](const QVector<JournalEintrag> &) {
-            QTimer::singleShot(0, this, &TfrmMainAnzeige::konflikte_zeigen);
+            m_konflikt_wartet = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_konflikt_wartet && !kampf_laeuft())
+                    konflikte_zeigen();
+            });
         };
         m_laden->bei_journal = [this] {
             journal_anzeigen();
+        };
+        m_laden->bei_abgleich = [this](const Abgleich &a) {
+            if (a.keine_verbindung)
+                zeige_meldung(19909);
+            if (!a.konflikte.isEmpty())
+                konflikte_zeigen();
+            if (isVisible() && !m_steuerung_aktiv) {
+                activateWindow();
+                setFocus();
+            }
         };
     }
 
@@ -154,6 +170,7 @@ TfrmMainAnzeige::~TfrmMainAnzeige()
         m_laden->auswahl = nullptr;
         m_laden->bei_konflikt = nullptr;
         m_laden->bei_journal = nullptr;
+        m_laden->bei_abgleich = nullptr;
     }
     delete m_steuerung;
     delete m_zuschauer;
@@ -249,21 +266,25 @@ void TfrmMainAnzeige::resizeEvent(QResizeEvent *e)
 
 void TfrmMainAnzeige::journal_abgleichen()
 {
+    // The outcome arrives through bei_abgleich; conflicts found earlier are
+    // decided now.
     if (!m_laden)
         return;
-    const Abgleich a = m_laden->abgleichen(true);
-    if (a.keine_verbindung)
-        zeige_meldung(19909);
-    if (!a.konflikte.isEmpty())
+    if (m_konflikt_wartet)
         konflikte_zeigen();
-    if (isVisible() && !m_steuerung_aktiv) {
-        activateWindow();
-        setFocus();
-    }
+    m_laden->abgleichen_anstossen(true, true);
+}
+
+bool TfrmMainAnzeige::kampf_laeuft() const
+{
+    const Anzeigetafel &t = m_tafel;
+    return t.laeuft() || t.haltegriff_seite() != Seite::Keine
+        || (t.kampf_offen() && t.sieger() == Seite::Keine && t.restzeit() != t.kampfzeit() && t.restzeit() > 0);
 }
 
 void TfrmMainAnzeige::konflikte_zeigen()
 {
+    m_konflikt_wartet = false;
     if (!m_laden)
         return;
     QWidget *eltern = m_steuerung_aktiv ? static_cast<QWidget *>(m_steuerung) : this;
@@ -297,16 +318,31 @@ void TfrmMainAnzeige::steuerung_oeffnen()
 void TfrmMainAnzeige::timer_schritt()
 {
     m_tafel.tick();
-    m_flaeche->fokus_kreis()->setze_fokus(isActiveWindow());
+    m_flaeche->fokus_kreis()->setze_fokus(isActiveWindow() || (m_steuerung_aktiv && m_steuerung->isActiveWindow()));
     if (m_neu_zeichnen)
         anzeigen();
+    // A decision that had to wait for the end of the fight.
+    if (m_konflikt_wartet && !kampf_laeuft() && isVisible()) {
+        // Not over another window in front of the board (a text screen, a message).
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this || modal == m_steuerung)
+            konflikte_zeigen();
+    }
 }
 
 bool TfrmMainAnzeige::schliessen_erlaubt()
 {
+    // One key must not throw a fight away: the question defaults to "Abbrechen".
     if (!m_tafel.name(Seite::B).isEmpty() && m_tafel.restzeit() != m_tafel.kampfzeit())
-        return frage_ok(QStringLiteral("Verlassen ohne Speichern ?"));
+        return frage_ok_vorsichtig(QStringLiteral("Verlassen ohne Speichern ?"));
     return true;
+}
+
+void TfrmMainAnzeige::ergebnis_sichern()
+{
+    // A winner still shown has not been written (writing resets the board).
+    if (m_laden && m_tafel.sieger() != Seite::Keine && m_tafel.kampf().lpos > 0)
+        m_laden->ergebnis_schreiben(m_tafel.ergebnis());
 }
 
 void TfrmMainAnzeige::showEvent(QShowEvent *e)
@@ -381,6 +417,7 @@ void TfrmMainAnzeige::closeEvent(QCloseEvent *e)
         return;
     }
     m_schliessen_geprueft = false;
+    ergebnis_sichern();
     m_timer.stop();
     if (m_steuerung && m_steuerung->isVisible())
         m_steuerung->done(QDialog::Rejected);

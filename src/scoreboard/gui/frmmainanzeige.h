@@ -84,6 +84,10 @@ private:
     void timer_schritt();
     void journal_anzeigen();
     void indikator_platzieren();
+    // Whether a fight is under way: a decision window must not pop up then.
+    bool kampf_laeuft() const;
+    // A decided fight not yet written goes into the journal.
+    void ergebnis_sichern();
 
     std::unique_ptr<Taktgeber> m_eigener_takt;
     Anzeigetafel m_tafel;
@@ -104,6 +108,7 @@ private:
     bool m_steuerung_beim_zeigen = true;
     int m_erster_kampf = 0;
     QPushButton *m_nicht_gespeichert = nullptr;
+    bool m_konflikt_wartet = false; // shown once the fight under way has ended
 };
 
 // The screen that contains the left pixel position links, else the primary one.
