@@ -50,8 +50,9 @@ QString protokoll_text(int aenderung, const QString &code, bool blau_oben)
     if (code.size() == 1) {
         // Points mode: the side letter alone; ±47 is a penalty.
         seite = code.at(0).toUpper();
-        art = std::abs(aenderung) == 47 ? QStringLiteral("Bestrafung ")
-                                        : QString::number(std::abs(aenderung)) + QStringLiteral(" Punkte ");
+        art = std::abs(aenderung) == punkte_strafcode
+            ? QStringLiteral("Bestrafung ")
+            : QString::number(std::abs(aenderung)) + QStringLiteral(" Punkte ");
     } else {
         const QString gross = code.toUpper();
         seite = gross.size() > 6 ? gross.at(6) : QChar(u'W');

@@ -9,66 +9,87 @@ namespace obi {
 
 namespace {
 
-struct TastenEintrag {
-    Taste taste;
-    const char *name;
+using U = Umschalter;
+
+// Every key of the board in one place: its name for the replay verb (the
+// order is the one README lists), the key as the keyboard gives it, the
+// modifiers it needs, and the control of the control panel that sends it.
+// German layout: Shift on the digit row gives ! " § $ / ( ) =; "+" and "#"
+// give "*" and "'".
+const TastenInfo tastentabelle_daten[] = {
+    {Taste::Uhr, "start", "Leertaste", Qt::Key_Space, 0, U::ohne, "pnlKampfzeit"},
+    {Taste::IpponB, "ippon-blau", "1", Qt::Key_1, 0, U::ohne, "ud_I_b_hoch"},
+    {Taste::IpponW, "ippon-weiss", "7", Qt::Key_7, 0, U::ohne, "ud_I_w_hoch"},
+    {Taste::WazaB, "waza-blau", "2", Qt::Key_2, 0, U::ohne, "ud_W_b_hoch"},
+    {Taste::WazaW, "waza-weiss", "8", Qt::Key_8, 0, U::ohne, "ud_W_w_hoch"},
+    {Taste::YukoB, "yuko-blau", "3", Qt::Key_3, 0, U::ohne, "ud_Y_b_hoch"},
+    {Taste::YukoW, "yuko-weiss", "9", Qt::Key_9, 0, U::ohne, "ud_Y_w_hoch"},
+    {Taste::ShidoB, "shido-blau", "4", Qt::Key_4, 0, U::ohne, "ud_S_b_hoch"},
+    {Taste::ShidoW, "shido-weiss", "0", Qt::Key_0, 0, U::ohne, "ud_S_w_hoch"},
+    {Taste::HaltegriffB, "osaekomi-blau", "F5", Qt::Key_F5, 0, U::ohne, "pnlHGStartBlau"},
+    {Taste::HaltegriffW, "osaekomi-weiss", "F8", Qt::Key_F8, 0, U::ohne, "pnlHGStartWeiss"},
+    {Taste::HaltegriffStop, "toketa", "F6", Qt::Key_F6, 0, U::ohne, "pnlHGStop"},
+    {Taste::HaltegriffReset, "osaekomi-loeschen", "F7", Qt::Key_F7, 0, U::ohne, "pnlHGReset"},
+    {Taste::IpponBZurueck, "minus-ippon-blau", "Umschalt+1", Qt::Key_1, Qt::Key_Exclam, U::umschalt, "ud_I_b_runter"},
+    {Taste::IpponWZurueck, "minus-ippon-weiss", "Umschalt+7", Qt::Key_7, Qt::Key_Slash, U::umschalt, "ud_I_w_runter"},
+    {Taste::WazaBZurueck, "minus-waza-blau", "Umschalt+2", Qt::Key_2, Qt::Key_QuoteDbl, U::umschalt, "ud_W_b_runter"},
+    {Taste::WazaWZurueck, "minus-waza-weiss", "Umschalt+8", Qt::Key_8, Qt::Key_ParenLeft, U::umschalt, "ud_W_w_runter"},
+    {Taste::YukoBZurueck, "minus-yuko-blau", "Umschalt+3", Qt::Key_3, Qt::Key_section, U::umschalt, "ud_Y_b_runter"},
+    {Taste::YukoWZurueck, "minus-yuko-weiss", "Umschalt+9", Qt::Key_9, Qt::Key_ParenRight, U::umschalt,
+     "ud_Y_w_runter"},
+    {Taste::ShidoBZurueck, "minus-shido-blau", "Umschalt+4", Qt::Key_4, Qt::Key_Dollar, U::umschalt, "ud_S_b_runter"},
+    {Taste::ShidoWZurueck, "minus-shido-weiss", "Umschalt+0", Qt::Key_0, Qt::Key_Equal, U::umschalt, "ud_S_w_runter"},
+    {Taste::HansokuB, "hansoku-blau", "Strg+F1", Qt::Key_F1, 0, U::strg_beliebig, "btnHansoBlau"},
+    {Taste::HansokuW, "hansoku-weiss", "Strg+F12", Qt::Key_F12, 0, U::strg_beliebig, "btnHansoWeiss"},
+    {Taste::KreuzB, "kreuz-blau", "+", Qt::Key_Plus, Qt::Key_Asterisk, U::beliebig, "btnKreuz_B"},
+    {Taste::KreuzW, "kreuz-weiss", "#", Qt::Key_NumberSign, Qt::Key_Apostrophe, U::beliebig, "btnKreuz_W"},
+    {Taste::ZeitPlus, "zeit-plus", "Strg+Z", Qt::Key_Z, 0, U::strg, "btnZeitPlus"},
+    {Taste::ZeitMinus, "zeit-minus", "Strg+V", Qt::Key_V, 0, U::strg, "btnZeitMinus"},
+    {Taste::HaltegriffPlus, "osaekomi-plus", "Strg+P", Qt::Key_P, 0, U::strg, "btnHGPlus"},
+    {Taste::HaltegriffMinus, "osaekomi-minus", "Strg+M", Qt::Key_M, 0, U::strg, "btnHGMinus"},
+    {Taste::GoldenScore, "golden-score", "Strg+S", Qt::Key_S, 0, U::strg, "btnGoldenScore"},
+    {Taste::Oeffnen, "oeffnen", "Strg+A", Qt::Key_A, 0, U::strg, "btnKampfAktivieren"},
+    {Taste::SiegerB, "sieger-blau", "Strg+B", Qt::Key_B, 0, U::strg, "btnSiegerBlau"},
+    {Taste::SiegerW, "sieger-weiss", "Strg+W", Qt::Key_W, 0, U::strg, "btnSiegerWeiss"},
+    {Taste::SiegerKeiner, "kein-sieger", "Strg+X", Qt::Key_X, 0, U::strg, "BtnKeinSieger"},
+    {Taste::NaechsterKampf, "naechster-kampf", "Strg+N", Qt::Key_N, 0, U::strg, "btnNaechsterKampf"},
+    {Taste::ErgebnisSchreiben, "ergebnis", "Strg+E", Qt::Key_E, 0, U::strg, "btnSave"},
+    {Taste::KampfWaehlen, "kampf-waehlen", "Strg+K", Qt::Key_K, 0, U::strg, "btnEingabeKampf"},
+    {Taste::Signal, "signal", "Strg+G", Qt::Key_G, 0, U::strg, "btnGong"},
+    {Taste::Titel, "titel", "Strg+T", Qt::Key_T, 0, U::strg, "btnTitel"},
+    {Taste::OverlayAn, "pause", "Strg+Q", Qt::Key_Q, 0, U::strg, "btnPause"},
+    {Taste::OverlayAus, "pause-ende", "Strg+R", Qt::Key_R, 0, U::strg, nullptr},
+    {Taste::Steuerung, "steuerung", "Strg+C", Qt::Key_C, 0, U::strg, nullptr},
+    {Taste::Info, "info", "Strg+I", Qt::Key_I, 0, U::strg, nullptr},
+    {Taste::FusenB, "fusen-blau", "Strg+F5", Qt::Key_F5, 0, U::strg, nullptr},
+    {Taste::FusenW, "fusen-weiss", "Strg+F8", Qt::Key_F8, 0, U::strg, nullptr},
+    {Taste::ArztB, "arzt-blau", "Strg+F2", Qt::Key_F2, 0, U::strg, nullptr},
+    {Taste::ArztW, "arzt-weiss", "Strg+F11", Qt::Key_F11, 0, U::strg, nullptr},
+    {Taste::ArztBZurueck, "minus-arzt-blau", "Strg+Umschalt+F2", Qt::Key_F2, 0, U::strg_umschalt, nullptr},
+    {Taste::ArztWZurueck, "minus-arzt-weiss", "Strg+Umschalt+F11", Qt::Key_F11, 0, U::strg_umschalt, nullptr},
+    {Taste::Korrektur, "korrektur", "Strg+Rücktaste", Qt::Key_Backspace, 0, U::strg, nullptr},
+    {Taste::Ereignisse, "ereignisse", "Strg+L", Qt::Key_L, 0, U::strg, nullptr},
+    {Taste::Zuschauer, "zuschauer", "Strg+U", Qt::Key_U, 0, U::strg, nullptr},
 };
 
-// Names of the replay verb; the order is the one README lists.
-constexpr TastenEintrag tasten_namen[] = {
-    {Taste::Uhr, "start"},
-    {Taste::IpponB, "ippon-blau"},
-    {Taste::IpponW, "ippon-weiss"},
-    {Taste::WazaB, "waza-blau"},
-    {Taste::WazaW, "waza-weiss"},
-    {Taste::YukoB, "yuko-blau"},
-    {Taste::YukoW, "yuko-weiss"},
-    {Taste::ShidoB, "shido-blau"},
-    {Taste::ShidoW, "shido-weiss"},
-    {Taste::HaltegriffB, "osaekomi-blau"},
-    {Taste::HaltegriffW, "osaekomi-weiss"},
-    {Taste::HaltegriffStop, "toketa"},
-    {Taste::HaltegriffReset, "osaekomi-loeschen"},
-    {Taste::IpponBZurueck, "minus-ippon-blau"},
-    {Taste::IpponWZurueck, "minus-ippon-weiss"},
-    {Taste::WazaBZurueck, "minus-waza-blau"},
-    {Taste::WazaWZurueck, "minus-waza-weiss"},
-    {Taste::YukoBZurueck, "minus-yuko-blau"},
-    {Taste::YukoWZurueck, "minus-yuko-weiss"},
-    {Taste::ShidoBZurueck, "minus-shido-blau"},
-    {Taste::ShidoWZurueck, "minus-shido-weiss"},
-    {Taste::HansokuB, "hansoku-blau"},
-    {Taste::HansokuW, "hansoku-weiss"},
-    {Taste::KreuzB, "kreuz-blau"},
-    {Taste::KreuzW, "kreuz-weiss"},
-    {Taste::ZeitPlus, "zeit-plus"},
-    {Taste::ZeitMinus, "zeit-minus"},
-    {Taste::HaltegriffPlus, "osaekomi-plus"},
-    {Taste::HaltegriffMinus, "osaekomi-minus"},
-    {Taste::GoldenScore, "golden-score"},
-    {Taste::Oeffnen, "oeffnen"},
-    {Taste::SiegerB, "sieger-blau"},
-    {Taste::SiegerW, "sieger-weiss"},
-    {Taste::SiegerKeiner, "kein-sieger"},
-    {Taste::NaechsterKampf, "naechster-kampf"},
-    {Taste::ErgebnisSchreiben, "ergebnis"},
-    {Taste::KampfWaehlen, "kampf-waehlen"},
-    {Taste::Signal, "signal"},
-    {Taste::Titel, "titel"},
-    {Taste::OverlayAn, "pause"},
-    {Taste::OverlayAus, "pause-ende"},
-    {Taste::Steuerung, "steuerung"},
-    {Taste::Info, "info"},
-    {Taste::FusenB, "fusen-blau"},
-    {Taste::FusenW, "fusen-weiss"},
-    {Taste::ArztB, "arzt-blau"},
-    {Taste::ArztW, "arzt-weiss"},
-    {Taste::ArztBZurueck, "minus-arzt-blau"},
-    {Taste::ArztWZurueck, "minus-arzt-weiss"},
-    {Taste::Korrektur, "korrektur"},
-    {Taste::Ereignisse, "ereignisse"},
-    {Taste::Zuschauer, "zuschauer"},
-};
+bool passt(Umschalter u, bool shift, bool ctrl)
+{
+    switch (u) {
+    case U::ohne:
+        return !shift && !ctrl;
+    case U::umschalt:
+        return shift;
+    case U::strg:
+        return ctrl && !shift;
+    case U::strg_beliebig:
+        return ctrl;
+    case U::strg_umschalt:
+        return ctrl && shift;
+    case U::beliebig:
+        return true;
+    }
+    return false;
+}
 
 bool ist_gruppe_ohne_umschalt(Taste t)
 {
@@ -152,19 +173,38 @@ QString zeit_als_text(int sekunden)
     return QString::number(sekunden / 60) + u':' + QString::number(sekunden % 60).rightJustified(2, u'0');
 }
 
+std::span<const TastenInfo> tastentabelle()
+{
+    return tastentabelle_daten;
+}
+
+const TastenInfo *tasten_info(Taste t)
+{
+    for (const TastenInfo &e : tastentabelle_daten)
+        if (e.taste == t)
+            return &e;
+    return nullptr;
+}
+
 QString tasten_name(Taste t)
 {
-    for (const auto &e : tasten_namen)
-        if (e.taste == t)
-            return QString::fromLatin1(e.name);
-    return {};
+    const TastenInfo *e = tasten_info(t);
+    return e ? QString::fromLatin1(e->name) : QString();
 }
 
 std::optional<Taste> taste_aus_name(const QString &name)
 {
     const QString n = name.trimmed().toLower();
-    for (const auto &e : tasten_namen)
+    for (const TastenInfo &e : tastentabelle_daten)
         if (n == QLatin1String(e.name))
+            return e.taste;
+    return std::nullopt;
+}
+
+std::optional<Taste> taste_fuer_knopf(const QString &knopf)
+{
+    for (const TastenInfo &e : tastentabelle_daten)
+        if (e.knopf && knopf == QLatin1String(e.knopf))
             return e.taste;
     return std::nullopt;
 }
@@ -172,7 +212,7 @@ std::optional<Taste> taste_aus_name(const QString &name)
 QVector<Taste> alle_tasten()
 {
     QVector<Taste> v;
-    for (const auto &e : tasten_namen)
+    for (const TastenInfo &e : tastentabelle_daten)
         v.append(e.taste);
     return v;
 }
@@ -181,142 +221,10 @@ std::optional<Taste> taste_aus_tastendruck(int k, bool shift, bool ctrl, bool zi
 {
     if (ziffernblock)
         return std::nullopt;
-    // "+" and "#" act with any modifier; Shift turns them into "*" and "'".
-    if (k == Qt::Key_Plus || k == Qt::Key_Asterisk)
-        return Taste::KreuzB;
-    if (k == Qt::Key_NumberSign || k == Qt::Key_Apostrophe)
-        return Taste::KreuzW;
-
-    if (!shift && !ctrl) {
-        switch (k) {
-        case Qt::Key_Space:
-            return Taste::Uhr;
-        case Qt::Key_1:
-            return Taste::IpponB;
-        case Qt::Key_7:
-            return Taste::IpponW;
-        case Qt::Key_2:
-            return Taste::WazaB;
-        case Qt::Key_8:
-            return Taste::WazaW;
-        case Qt::Key_3:
-            return Taste::YukoB;
-        case Qt::Key_9:
-            return Taste::YukoW;
-        case Qt::Key_4:
-            return Taste::ShidoB;
-        case Qt::Key_0:
-            return Taste::ShidoW;
-        case Qt::Key_F5:
-            return Taste::HaltegriffB;
-        case Qt::Key_F8:
-            return Taste::HaltegriffW;
-        case Qt::Key_F6:
-            return Taste::HaltegriffStop;
-        case Qt::Key_F7:
-            return Taste::HaltegriffReset;
-        default:
-            return std::nullopt;
-        }
-    }
-    if (shift) {
-        // The digit row with Shift: the digit itself, or the character the
-        // German layout gives (1 ! 2 " 3 § 4 $ 7 / 8 ( 9 ) 0 =).
-        switch (k) {
-        case Qt::Key_1:
-        case Qt::Key_Exclam:
-            return Taste::IpponBZurueck;
-        case Qt::Key_7:
-        case Qt::Key_Slash:
-            return Taste::IpponWZurueck;
-        case Qt::Key_2:
-        case Qt::Key_QuoteDbl:
-            return Taste::WazaBZurueck;
-        case Qt::Key_8:
-        case Qt::Key_ParenLeft:
-            return Taste::WazaWZurueck;
-        case Qt::Key_3:
-        case Qt::Key_section:
-            return Taste::YukoBZurueck;
-        case Qt::Key_9:
-        case Qt::Key_ParenRight:
-            return Taste::YukoWZurueck;
-        case Qt::Key_4:
-        case Qt::Key_Dollar:
-            return Taste::ShidoBZurueck;
-        case Qt::Key_0:
-        case Qt::Key_Equal:
-            return Taste::ShidoWZurueck;
-        default:
-            break;
-        }
-    }
-    if (!ctrl)
-        return std::nullopt;
-    switch (k) {
-    case Qt::Key_F1:
-        return Taste::HansokuB;
-    case Qt::Key_F12:
-        return Taste::HansokuW;
-    case Qt::Key_F2:
-        return shift ? Taste::ArztBZurueck : Taste::ArztB;
-    case Qt::Key_F11:
-        return shift ? Taste::ArztWZurueck : Taste::ArztW;
-    default:
-        break;
-    }
-    if (shift)
-        return std::nullopt;
-    switch (k) {
-    case Qt::Key_N:
-        return Taste::NaechsterKampf;
-    case Qt::Key_E:
-        return Taste::ErgebnisSchreiben;
-    case Qt::Key_K:
-        return Taste::KampfWaehlen;
-    case Qt::Key_G:
-        return Taste::Signal;
-    case Qt::Key_T:
-        return Taste::Titel;
-    case Qt::Key_Q:
-        return Taste::OverlayAn;
-    case Qt::Key_R:
-        return Taste::OverlayAus;
-    case Qt::Key_Z:
-        return Taste::ZeitPlus;
-    case Qt::Key_V:
-        return Taste::ZeitMinus;
-    case Qt::Key_P:
-        return Taste::HaltegriffPlus;
-    case Qt::Key_M:
-        return Taste::HaltegriffMinus;
-    case Qt::Key_A:
-        return Taste::Oeffnen;
-    case Qt::Key_S:
-        return Taste::GoldenScore;
-    case Qt::Key_B:
-        return Taste::SiegerB;
-    case Qt::Key_W:
-        return Taste::SiegerW;
-    case Qt::Key_X:
-        return Taste::SiegerKeiner;
-    case Qt::Key_C:
-        return Taste::Steuerung;
-    case Qt::Key_I:
-        return Taste::Info;
-    case Qt::Key_F5:
-        return Taste::FusenB;
-    case Qt::Key_F8:
-        return Taste::FusenW;
-    case Qt::Key_L:
-        return Taste::Ereignisse;
-    case Qt::Key_Backspace:
-        return Taste::Korrektur;
-    case Qt::Key_U:
-        return Taste::Zuschauer;
-    default:
-        return std::nullopt;
-    }
+    for (const TastenInfo &e : tastentabelle_daten)
+        if ((k == e.qt_taste || (e.qt_taste2 != 0 && k == e.qt_taste2)) && passt(e.umschalter, shift, ctrl))
+            return e.taste;
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------
@@ -383,10 +291,8 @@ void Anzeigetafel::reset_kampf(int sekunden)
     m_restzeit = sekunden;
     m_rest_ms = 0;
     schreiben_zeit();
-    zeigen_sieger(Seite::Keine);
     m_golden_score = false;
-    m_kampf_offen = true;
-    m_art = Entscheidungsart::Wertung;
+    oeffnen();
     m_fusen_seite = Seite::Keine;
     m_ereignisse.clear();
     m_offenes_ereignis.reset();
@@ -418,7 +324,7 @@ void Anzeigetafel::uhr_anhalten()
 
 void Anzeigetafel::schalten_stoppuhr()
 {
-    if (!m_kampf_offen)
+    if (!kampf_offen())
         return;
     if (m_laeuft) {
         // Seconds already due are counted first, so a stop never loses one.
@@ -532,16 +438,14 @@ QString Anzeigetafel::hg_text() const
 void Anzeigetafel::setze_haltegriff(Seite s)
 {
     if (m_restzeit == 0 && !m_golden_score) {
-        m_kampf_offen = true;
-        zeigen_sieger(Seite::Keine);
+        oeffnen();
         m_restzeit = 1;
         if (!m_laeuft)
             uhr_starten();
     } else if (m_restzeit == 0 && m_golden_score && !m_laeuft) {
         // At the start of golden score the hold-down starts the clock too,
         // or its seconds would never count; no second is added.
-        m_kampf_offen = true;
-        zeigen_sieger(Seite::Keine);
+        oeffnen();
         uhr_starten();
     }
     m_hg_seite = s;
@@ -664,10 +568,8 @@ int Anzeigetafel::change_wertung(Ereignis::Art art, Seite s, int maximum, int de
     if (m_offenes_ereignis)
         m_offenes_ereignis->aenderungen.append({art, s, alt, neu});
     protokoll({delta, label_code(art, s), kampfzeit_verstrichen()});
-    if (delta < 0 && !m_kampf_offen) {
-        m_kampf_offen = true;
-        zeigen_sieger(Seite::Keine);
-    }
+    if (delta < 0 && !kampf_offen())
+        oeffnen();
     return neu;
 }
 
@@ -693,7 +595,7 @@ void Anzeigetafel::change_shido_punkte(Seite s, int delta)
         m_offenes_ereignis->aenderungen.append({Ereignis::Art::Shido, s, alt, z});
     const int stufe = qMax(alt, z);
     const int punkte = stufe <= 0 ? 0 : m_regeln.punkte_shido[size_t(qMin(stufe, 5) - 1)];
-    protokoll({delta * 47, punkte_code(s), kampfzeit_verstrichen()});
+    protokoll({delta * punkte_strafcode, punkte_code(s), kampfzeit_verstrichen()});
     if (delta * punkte != 0)
         change_punkte(gegner(s), delta * punkte);
 }
@@ -754,9 +656,9 @@ void Anzeigetafel::shido_geben(Seite s)
         kampfende(o);
     }
     if (m_golden_score && n > 0) {
-        if (m_regeln.strafen_relevanz == 2)
+        if (m_regeln.strafen_relevanz == strafen_immer)
             kampfende(o);
-        else if (m_regeln.strafen_relevanz == 1 && shido_ziffern(s) > shido_ziffern(o))
+        else if (m_regeln.strafen_relevanz == strafen_im_golden_score && shido_ziffern(s) > shido_ziffern(o))
             kampfende(o);
     }
 }
@@ -786,10 +688,8 @@ void Anzeigetafel::zuruecknahme(Ereignis::Art art, Seite s)
             change_shido_punkte(s, -1);
         else
             change_punkte(s, -punkte);
-        if (!m_kampf_offen) {
-            m_kampf_offen = true;
-            zeigen_sieger(Seite::Keine);
-        }
+        if (!kampf_offen())
+            oeffnen();
         return;
     }
     const int maximum = art == Ereignis::Art::Ippon ? 1 : art == Ereignis::Art::Shido ? 4 : 99;
@@ -826,8 +726,7 @@ void Anzeigetafel::arzt_besuch(Seite s, int delta)
         kampfende(gegner(s));
         m_art = Entscheidungsart::Kiken;
     } else if (delta < 0 && m_art == Entscheidungsart::Kiken && m_sieger == gegner(s) && z < m_param.arzt_max) {
-        m_kampf_offen = true;
-        zeigen_sieger(Seite::Keine);
+        oeffnen();
     }
     ereignis_abschliessen();
 }
@@ -840,7 +739,7 @@ void Anzeigetafel::fusen_schalten(Seite s)
         m_fusen_seite = Seite::Keine; // the fighter arrived
         return;
     }
-    if (!m_kampf_offen || m_laeuft || m_restzeit != m_kampfzeit || m_golden_score)
+    if (!kampf_offen() || m_laeuft || m_restzeit != m_kampfzeit || m_golden_score)
         return;
     m_fusen_seite = s;
     m_fusen_rest = m_param.fusen_sekunden;
@@ -852,9 +751,9 @@ void Anzeigetafel::fusen_schalten(Seite s)
 void Anzeigetafel::kampfende(Seite s)
 {
     uhr_anhalten();
-    if (m_kampf_offen)
+    if (kampf_offen())
         signal();
-    m_kampf_offen = false;
+    schliessen();
     Seite sieger = s;
     if (sieger != Seite::B && sieger != Seite::W) {
         auto wert = [this](Seite x) {
@@ -865,7 +764,7 @@ void Anzeigetafel::kampfende(Seite s)
         const int b = wert(Seite::B);
         const int w = wert(Seite::W);
         sieger = b > w ? Seite::B : w > b ? Seite::W : Seite::Keine;
-        if (sieger == Seite::Keine && m_regeln.strafen_relevanz == 2) {
+        if (sieger == Seite::Keine && m_regeln.strafen_relevanz == strafen_immer) {
             const int sb = shido(Seite::B);
             const int sw = shido(Seite::W);
             sieger = sb < sw ? Seite::B : sw < sb ? Seite::W : Seite::Keine;
@@ -878,12 +777,28 @@ void Anzeigetafel::zeigen_sieger(Seite s)
 {
     m_hg_save.clear();
     m_hg_save_seite = Seite::Keine;
-    m_sieger = Seite::Keine;
     m_art = Entscheidungsart::Wertung;
     if (s == Seite::B || s == Seite::W) {
         m_sieger = s;
-        m_kampf_offen = false;
+        m_phase = Kampfphase::entschieden;
+        return;
     }
+    // Clearing the winner does not open the fight again.
+    m_sieger = Seite::Keine;
+    if (m_phase == Kampfphase::entschieden)
+        m_phase = Kampfphase::beendet;
+}
+
+void Anzeigetafel::oeffnen()
+{
+    m_phase = Kampfphase::offen;
+    zeigen_sieger(Seite::Keine);
+}
+
+void Anzeigetafel::schliessen()
+{
+    if (m_phase == Kampfphase::offen)
+        m_phase = Kampfphase::beendet;
 }
 
 void Anzeigetafel::golden_score_starten()
@@ -892,7 +807,7 @@ void Anzeigetafel::golden_score_starten()
         return;
     m_golden_score = true;
     m_restzeit = 0;
-    m_kampf_offen = true;
+    oeffnen(); // a winner of regular time is no winner of golden score
 }
 
 QString Anzeigetafel::ippon_text(Seite s) const
@@ -942,25 +857,25 @@ KampfErgebnis Anzeigetafel::ergebnis() const
     e.name_b = m_kampf.name_b;
     e.name_w = m_kampf.name_w;
     e.kampf_id = m_kampf.id;
-    QString code = QStringLiteral("01");
+    QString code = QString::fromUtf16(wertung_sonst);
     if (yuko_text(Seite::B) != yuko_text(Seite::W))
-        code = QStringLiteral("05");
+        code = QString::fromUtf16(wertung_yuko);
     if (waza_text(Seite::B) != waza_text(Seite::W))
-        code = QStringLiteral("07");
+        code = QString::fromUtf16(wertung_waza);
     if (ippon_text(Seite::B) != ippon_text(Seite::W))
-        code = QStringLiteral("10");
+        code = QString::fromUtf16(wertung_ippon);
     if (m_restzeit > 0 && !m_golden_score)
-        code = QStringLiteral("10");
-    if (m_golden_score && m_restzeit > 0 && code == u"01" && shido_text(Seite::B) == shido_text(Seite::W))
-        code = QStringLiteral("10");
+        code = QString::fromUtf16(wertung_ippon);
+    if (m_golden_score && m_restzeit > 0 && code == wertung_sonst && shido_text(Seite::B) == shido_text(Seite::W))
+        code = QString::fromUtf16(wertung_ippon);
     // No-show and withdrawal by injury are full wins.
     if (m_art != Entscheidungsart::Wertung)
-        code = QStringLiteral("10");
-    e.sekunden = (code == u"10" || m_golden_score) ? kampfzeit_verstrichen() : m_kampfzeit;
+        code = QString::fromUtf16(wertung_ippon);
+    e.sekunden = (code == wertung_ippon || m_golden_score) ? kampfzeit_verstrichen() : m_kampfzeit;
     e.zeit = zeit_als_text(e.sekunden);
     if (m_regeln.punktemodus)
-        code = code == u"10" ? QString::number(m_regeln.max_punkte)
-                             : QString::number(qMax(punkte(Seite::B), punkte(Seite::W)));
+        code = code == wertung_ippon ? QString::number(m_regeln.max_punkte)
+                                     : QString::number(qMax(punkte(Seite::B), punkte(Seite::W)));
     e.wertung = code;
     return e;
 }
@@ -989,7 +904,7 @@ void Anzeigetafel::neuer_kampf(bool laden, bool automatisch)
             m_kampf.ak = ak;
             m_kampf.gewk = gewk;
         }
-        m_kampf_offen = false;
+        schliessen();
         return;
     }
     if (!(geschrieben || m_restzeit <= 0 || m_restzeit == m_kampfzeit))
@@ -1141,7 +1056,7 @@ bool Anzeigetafel::zuruecknehmen(int nr)
             m_shido[index(a->seite)] = a->alt;
             m_hansoku[index(a->seite)] = false;
             if (m_regeln.punktemodus)
-                protokoll({delta * 47, punkte_code(a->seite), kampfzeit_verstrichen()});
+                protokoll({delta * punkte_strafcode, punkte_code(a->seite), kampfzeit_verstrichen()});
             else
                 protokoll({delta, label_code(a->art, a->seite), kampfzeit_verstrichen()});
             break;
@@ -1155,10 +1070,8 @@ bool Anzeigetafel::zuruecknehmen(int nr)
     }
     // The event that decided the fight re-opens it.
     if (e.sieger_nachher != e.sieger_vorher && m_sieger == e.sieger_nachher) {
-        m_kampf_offen = true;
-        zeigen_sieger(e.sieger_vorher);
-        if (e.sieger_vorher != Seite::Keine)
-            m_kampf_offen = false;
+        oeffnen();
+        zeigen_sieger(e.sieger_vorher); // the winner before it, if any, closes it again
     }
     geaendert();
     return true;
@@ -1168,55 +1081,65 @@ bool Anzeigetafel::zuruecknehmen(int nr)
 
 void Anzeigetafel::taste(Taste t)
 {
+    // Each group says whether the key is one of its own.
+    if (!wertungstaste(t) && !uhrtaste(t) && !entscheidungstaste(t) && !kampftaste(t) && !fenstertaste(t))
+        erweiterungstaste(t);
+    if (m_regeln.punktemodus && ist_gruppe_ohne_umschalt(t))
+        punkte_grenze();
+    geaendert();
+}
+
+bool Anzeigetafel::wertungstaste(Taste t)
+{
     using A = Ereignis::Art;
+    struct Wertungstaste {
+        Taste taste;
+        A art;
+        Seite seite;
+        bool zurueck;
+    };
+    static constexpr Wertungstaste tasten[] = {
+        {Taste::IpponB, A::Ippon, Seite::B, false},       {Taste::IpponW, A::Ippon, Seite::W, false},
+        {Taste::WazaB, A::Waza, Seite::B, false},         {Taste::WazaW, A::Waza, Seite::W, false},
+        {Taste::YukoB, A::Yuko, Seite::B, false},         {Taste::YukoW, A::Yuko, Seite::W, false},
+        {Taste::ShidoB, A::Shido, Seite::B, false},       {Taste::ShidoW, A::Shido, Seite::W, false},
+        {Taste::IpponBZurueck, A::Ippon, Seite::B, true}, {Taste::IpponWZurueck, A::Ippon, Seite::W, true},
+        {Taste::WazaBZurueck, A::Waza, Seite::B, true},   {Taste::WazaWZurueck, A::Waza, Seite::W, true},
+        {Taste::YukoBZurueck, A::Yuko, Seite::B, true},   {Taste::YukoWZurueck, A::Yuko, Seite::W, true},
+        {Taste::ShidoBZurueck, A::Shido, Seite::B, true}, {Taste::ShidoWZurueck, A::Shido, Seite::W, true},
+    };
     const QString b = m_param.blau_oben ? QStringLiteral("Blau") : QStringLiteral("Weiß");
     const QString w = m_param.blau_oben ? QStringLiteral("Weiß") : QStringLiteral("Blau");
-    auto wertung_taste = [&](A art, Seite s, bool zurueck) {
-        ereignis_beginnen((zurueck ? QStringLiteral("Korrektur ") : QString()) + art_name(art) + u' '
-                          + (s == Seite::B ? b : w));
-        if (zurueck)
-            zuruecknahme(art, s);
-        else if (art == A::Shido)
-            shido_geben(s);
+    for (const Wertungstaste &x : tasten) {
+        if (x.taste != t)
+            continue;
+        ereignis_beginnen((x.zurueck ? QStringLiteral("Korrektur ") : QString()) + art_name(x.art) + u' '
+                          + (x.seite == Seite::B ? b : w));
+        if (x.zurueck)
+            zuruecknahme(x.art, x.seite);
+        else if (x.art == A::Shido)
+            shido_geben(x.seite);
         else
-            wertung(art, s);
+            wertung(x.art, x.seite);
         ereignis_abschliessen();
-    };
+        return true;
+    }
+    if (t == Taste::HansokuB || t == Taste::HansokuW) {
+        const Seite s = t == Taste::HansokuB ? Seite::B : Seite::W;
+        ereignis_beginnen(QStringLiteral("Hansoku-make ") + (s == Seite::B ? b : w));
+        hansoku(s);
+        ereignis_abschliessen();
+        return true;
+    }
+    return false;
+}
 
+bool Anzeigetafel::uhrtaste(Taste t)
+{
     switch (t) {
-    case Taste::KreuzB:
-        setzen_verletzungskreuz(Seite::B, 1);
-        break;
-    case Taste::KreuzW:
-        setzen_verletzungskreuz(Seite::W, 1);
-        break;
     case Taste::Uhr:
         schalten_stoppuhr();
-        break;
-    case Taste::IpponB:
-        wertung_taste(A::Ippon, Seite::B, false);
-        break;
-    case Taste::IpponW:
-        wertung_taste(A::Ippon, Seite::W, false);
-        break;
-    case Taste::WazaB:
-        wertung_taste(A::Waza, Seite::B, false);
-        break;
-    case Taste::WazaW:
-        wertung_taste(A::Waza, Seite::W, false);
-        break;
-    case Taste::YukoB:
-        wertung_taste(A::Yuko, Seite::B, false);
-        break;
-    case Taste::YukoW:
-        wertung_taste(A::Yuko, Seite::W, false);
-        break;
-    case Taste::ShidoB:
-        wertung_taste(A::Shido, Seite::B, false);
-        break;
-    case Taste::ShidoW:
-        wertung_taste(A::Shido, Seite::W, false);
-        break;
+        return true;
     case Taste::HaltegriffB:
     case Taste::HaltegriffW: {
         const Seite s = t == Taste::HaltegriffB ? Seite::B : Seite::W;
@@ -1224,83 +1147,24 @@ void Anzeigetafel::taste(Taste t)
             setze_haltegriff(s);
         else
             aendern_haltegriff(s);
-        break;
+        return true;
     }
     case Taste::HaltegriffStop:
         ereignis_beginnen(QStringLiteral("Toketa"));
         haltegriff_loesen();
         ereignis_abschliessen();
-        break;
+        return true;
     case Taste::HaltegriffReset:
         reset_haltegriff();
-        break;
-    case Taste::IpponBZurueck:
-        wertung_taste(A::Ippon, Seite::B, true);
-        break;
-    case Taste::IpponWZurueck:
-        wertung_taste(A::Ippon, Seite::W, true);
-        break;
-    case Taste::WazaBZurueck:
-        wertung_taste(A::Waza, Seite::B, true);
-        break;
-    case Taste::WazaWZurueck:
-        wertung_taste(A::Waza, Seite::W, true);
-        break;
-    case Taste::YukoBZurueck:
-        wertung_taste(A::Yuko, Seite::B, true);
-        break;
-    case Taste::YukoWZurueck:
-        wertung_taste(A::Yuko, Seite::W, true);
-        break;
-    case Taste::ShidoBZurueck:
-        wertung_taste(A::Shido, Seite::B, true);
-        break;
-    case Taste::ShidoWZurueck:
-        wertung_taste(A::Shido, Seite::W, true);
-        break;
-    case Taste::HansokuB:
-    case Taste::HansokuW: {
-        const Seite s = t == Taste::HansokuB ? Seite::B : Seite::W;
-        ereignis_beginnen(QStringLiteral("Hansoku-make ") + (s == Seite::B ? b : w));
-        hansoku(s);
-        ereignis_abschliessen();
-        break;
-    }
-    case Taste::NaechsterKampf:
-        if (klasse_bereit())
-            neuer_kampf(true, true);
-        break;
-    case Taste::ErgebnisSchreiben:
-        if (!trim_rechts(m_kampf.gewk).isEmpty())
-            neuer_kampf(false, true);
-        break;
-    case Taste::KampfWaehlen:
-        if (m_param.teams_simple)
-            neuer_kampf_teams_simple();
-        else
-            neuer_kampf(true, false);
-        break;
-    case Taste::Signal:
-        signal();
-        break;
-    case Taste::Titel:
-        if (!name(Seite::B).isEmpty() && m_restzeit == m_kampfzeit)
-            fenster(Fensteraktion::Titel);
-        break;
-    case Taste::OverlayAn:
-        fenster(Fensteraktion::OverlayAn);
-        break;
-    case Taste::OverlayAus:
-        fenster(Fensteraktion::OverlayAus);
-        break;
+        return true;
     case Taste::ZeitPlus:
         ++m_restzeit;
         schreiben_zeit();
-        break;
+        return true;
     case Taste::ZeitMinus:
         --m_restzeit;
         schreiben_zeit();
-        break;
+        return true;
     case Taste::HaltegriffPlus:
     case Taste::HaltegriffMinus:
         // Without a running hold-down the figures change but score nothing.
@@ -1308,47 +1172,30 @@ void Anzeigetafel::taste(Taste t)
         schreiben_zeit_hg(t == Taste::HaltegriffPlus, m_hg_seite != Seite::Keine && !m_hg_vergeben);
         m_hg_rest_ms = 0;
         ereignis_abschliessen();
-        break;
-    case Taste::Oeffnen:
-        m_kampf_offen = true;
-        zeigen_sieger(Seite::Keine);
-        break;
+        return true;
     case Taste::GoldenScore:
         golden_score_starten();
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Anzeigetafel::entscheidungstaste(Taste t)
+{
+    switch (t) {
+    case Taste::Oeffnen:
+        oeffnen();
+        return true;
     case Taste::SiegerB:
         zeigen_sieger(Seite::B);
-        break;
+        return true;
     case Taste::SiegerW:
         zeigen_sieger(Seite::W);
-        break;
+        return true;
     case Taste::SiegerKeiner:
         zeigen_sieger(Seite::Keine);
-        break;
-    case Taste::Steuerung:
-        fenster(Fensteraktion::Steuerung);
-        break;
-    case Taste::Info:
-        fenster(Fensteraktion::Info);
-        break;
-    case Taste::FusenB:
-        fusen_schalten(Seite::B);
-        break;
-    case Taste::FusenW:
-        fusen_schalten(Seite::W);
-        break;
-    case Taste::ArztB:
-        arzt_besuch(Seite::B, 1);
-        break;
-    case Taste::ArztW:
-        arzt_besuch(Seite::W, 1);
-        break;
-    case Taste::ArztBZurueck:
-        arzt_besuch(Seite::B, -1);
-        break;
-    case Taste::ArztWZurueck:
-        arzt_besuch(Seite::W, -1);
-        break;
+        return true;
     case Taste::Korrektur:
         for (auto it = m_ereignisse.crbegin(); it != m_ereignisse.crend(); ++it) {
             if (!it->zurueckgenommen) {
@@ -1356,17 +1203,97 @@ void Anzeigetafel::taste(Taste t)
                 break;
             }
         }
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Anzeigetafel::kampftaste(Taste t)
+{
+    switch (t) {
+    case Taste::NaechsterKampf:
+        if (klasse_bereit())
+            neuer_kampf(true, true);
+        return true;
+    case Taste::ErgebnisSchreiben:
+        if (!trim_rechts(m_kampf.gewk).isEmpty())
+            neuer_kampf(false, true);
+        return true;
+    case Taste::KampfWaehlen:
+        if (m_param.teams_simple)
+            neuer_kampf_teams_simple();
+        else
+            neuer_kampf(true, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Anzeigetafel::fenstertaste(Taste t)
+{
+    switch (t) {
+    case Taste::Signal:
+        signal();
+        return true;
+    case Taste::Titel:
+        if (!name(Seite::B).isEmpty() && m_restzeit == m_kampfzeit)
+            fenster(Fensteraktion::Titel);
+        return true;
+    case Taste::OverlayAn:
+        fenster(Fensteraktion::OverlayAn);
+        return true;
+    case Taste::OverlayAus:
+        fenster(Fensteraktion::OverlayAus);
+        return true;
+    case Taste::Steuerung:
+        fenster(Fensteraktion::Steuerung);
+        return true;
+    case Taste::Info:
+        fenster(Fensteraktion::Info);
+        return true;
     case Taste::Ereignisse:
         fenster(Fensteraktion::Ereignisse);
-        break;
+        return true;
     case Taste::Zuschauer:
         fenster(Fensteraktion::Zuschauer);
-        break;
+        return true;
+    default:
+        return false;
     }
-    if (m_regeln.punktemodus && ist_gruppe_ohne_umschalt(t))
-        punkte_grenze();
-    geaendert();
+}
+
+bool Anzeigetafel::erweiterungstaste(Taste t)
+{
+    switch (t) {
+    case Taste::KreuzB:
+        setzen_verletzungskreuz(Seite::B, 1);
+        return true;
+    case Taste::KreuzW:
+        setzen_verletzungskreuz(Seite::W, 1);
+        return true;
+    case Taste::FusenB:
+        fusen_schalten(Seite::B);
+        return true;
+    case Taste::FusenW:
+        fusen_schalten(Seite::W);
+        return true;
+    case Taste::ArztB:
+        arzt_besuch(Seite::B, 1);
+        return true;
+    case Taste::ArztW:
+        arzt_besuch(Seite::W, 1);
+        return true;
+    case Taste::ArztBZurueck:
+        arzt_besuch(Seite::B, -1);
+        return true;
+    case Taste::ArztWZurueck:
+        arzt_besuch(Seite::W, -1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Anzeigetafel::signal()

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace obi {
@@ -46,6 +47,18 @@ public:
 private:
     qint64 m_ms = 0;
 };
+
+// Result codes of a decided fight (WLWRTG) by the score that decided it.
+inline constexpr char16_t wertung_ippon[] = u"10"; // also a fight ended before time
+inline constexpr char16_t wertung_waza[] = u"07";
+inline constexpr char16_t wertung_yuko[] = u"05";
+inline constexpr char16_t wertung_sonst[] = u"01"; // equal scores, decided otherwise
+
+// The change a points-mode protocol row carries for a penalty (±47).
+inline constexpr int punkte_strafcode = 47;
+
+// How much penalties count for the decision (strafen_relevanz).
+enum Strafenrelevanz : int { strafen_nie = 0, strafen_im_golden_score = 1, strafen_immer = 2 };
 
 // Side B is the first fighter of a bout (top row), W the second.
 enum class Seite { B, W, Keine };
@@ -117,14 +130,43 @@ enum class Taste {
     Zuschauer,
 };
 
+// Which modifiers a key needs: none, Shift (Ctrl may be held too), Ctrl
+// without Shift, Ctrl with or without Shift, Ctrl and Shift, anything.
+enum class Umschalter { ohne, umschalt, strg, strg_beliebig, strg_umschalt, beliebig };
+
+// One key of the board: its name for the replay verb and README, the key
+// combination as the operator reads it, the Qt key code (and the code the
+// German layout gives with Shift, else 0), the modifiers it needs, and the
+// object name of the control-panel control that sends it (or none).
+// Adding a key: a Taste, one row of the table, its rule in Anzeigetafel.
+struct TastenInfo {
+    Taste taste;
+    const char *name;
+    const char *kombination;
+    int qt_taste;
+    int qt_taste2;
+    Umschalter umschalter;
+    const char *knopf;
+};
+std::span<const TastenInfo> tastentabelle();
+const TastenInfo *tasten_info(Taste t);
+
 // Key names as the replay verb and README list them ("ippon-blau" …).
 QString tasten_name(Taste t);
 std::optional<Taste> taste_aus_name(const QString &name);
 QVector<Taste> alle_tasten();
+// The key a control of the control panel sends ("btnGong", "ud_I_b_hoch").
+std::optional<Taste> taste_fuer_knopf(const QString &knopf);
 
 // A key press as the window sees it: Qt key code and modifiers (German
 // layout: Shift+1 arrives as "!"). Keypad keys and unknown keys give nothing.
 std::optional<Taste> taste_aus_tastendruck(int qt_taste, bool shift, bool ctrl, bool ziffernblock = false);
+
+// Where a fight stands. Open: the clock may run and the end signal sounds
+// when it ends. Decided: a winner is shown. Ended: closed without a winner
+// (time ran out on equal scores, or the winner was cleared): golden score
+// or Ctrl+A opens it again.
+enum class Kampfphase { offen, entschieden, beendet };
 
 // How a decided fight was won besides the scores.
 enum class Entscheidungsart { Wertung, Fusen, Kiken };
@@ -242,7 +284,11 @@ public:
     void schalten_stoppuhr();
     void setze_haltegriff(Seite s);
     void kampfende(Seite s);
+    // B or W: shown as winner, the fight is decided. Keine: no winner
+    // shown (a decided fight stays closed; Ctrl+A opens it).
     void zeigen_sieger(Seite s);
+    // The fight may run again: no winner, the clock may start.
+    void oeffnen();
     void golden_score_starten();
     bool zuruecknehmen(int nr); // takes back event nr of the log
 
@@ -252,7 +298,8 @@ public:
     int kampfzeit_verstrichen() const;
     bool golden_score() const { return m_golden_score; }
     bool laeuft() const { return m_laeuft; }
-    bool kampf_offen() const { return m_kampf_offen; }
+    Kampfphase phase() const { return m_phase; }
+    bool kampf_offen() const { return m_phase == Kampfphase::offen; }
     Seite haltegriff_seite() const { return m_hg_seite; }
     int haltegriff_zeit() const { return m_hg_zeit; }
     Seite hg_save_seite() const { return m_hg_save_seite; }
@@ -320,10 +367,19 @@ private:
     void fusen_schalten(Seite s);
     void setzen_verletzungskreuz(Seite s, int schritt);
     void punkte_grenze();
+    // Ends the fight without touching a winner shown.
+    void schliessen();
     void neuer_kampf(bool laden, bool automatisch);
     // Whether the board has a weight class to load from (else it says what is missing).
     bool klasse_bereit();
     void neuer_kampf_teams_simple();
+    // The key handler's groups; true when the key belongs to the group.
+    bool wertungstaste(Taste t);
+    bool uhrtaste(Taste t);
+    bool entscheidungstaste(Taste t);
+    bool kampftaste(Taste t);
+    bool fenstertaste(Taste t);
+    bool erweiterungstaste(Taste t);
     void geladen_uebernehmen(KampfDaten k);
     void signal();
     void fenster(Fensteraktion a);
@@ -344,7 +400,7 @@ private:
     int m_kampfzeit = 0;
     bool m_golden_score = false;
     bool m_laeuft = false;
-    bool m_kampf_offen = true;
+    Kampfphase m_phase = Kampfphase::offen;
     Seite m_hg_seite = Seite::Keine;
     int m_hg_zeit = 0;
     QString m_hg_save;

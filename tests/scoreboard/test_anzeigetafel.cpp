@@ -6,6 +6,9 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <set>
+#include <string>
+
 using namespace obi;
 using namespace obi::test;
 
@@ -719,4 +722,33 @@ TEST(Tasten, TastaturUndNamen)
     for (const Taste t : alle_tasten())
         EXPECT_EQ(taste_aus_name(tasten_name(t)), t);
     EXPECT_EQ(taste_aus_name(QStringLiteral("gibtsnicht")), std::nullopt);
+}
+
+TEST(Tasten, EineTabelleFuerAlleTasten)
+{
+    const auto tabelle = tastentabelle();
+    // Every key once: Zuschauer is the last of the enum.
+    EXPECT_EQ(tabelle.size(), size_t(int(Taste::Zuschauer) + 1));
+    std::set<int> tasten;
+    std::set<std::string> namen, knoepfe;
+    for (const TastenInfo &e : tabelle) {
+        SCOPED_TRACE(e.name);
+        EXPECT_TRUE(tasten.insert(int(e.taste)).second);
+        EXPECT_TRUE(namen.insert(e.name).second);
+        EXPECT_NE(std::string(e.kombination), std::string());
+        EXPECT_NE(e.qt_taste, 0);
+        EXPECT_EQ(tasten_info(e.taste), &e);
+        if (e.knopf) {
+            EXPECT_TRUE(knoepfe.insert(e.knopf).second);
+            EXPECT_EQ(taste_fuer_knopf(QLatin1String(e.knopf)), e.taste);
+        }
+        // The combination the table names gives the key back.
+        const bool shift = e.umschalter == Umschalter::umschalt || e.umschalter == Umschalter::strg_umschalt;
+        const bool ctrl = e.umschalter == Umschalter::strg || e.umschalter == Umschalter::strg_beliebig
+            || e.umschalter == Umschalter::strg_umschalt;
+        EXPECT_EQ(taste_aus_tastendruck(e.qt_taste, shift, ctrl), e.taste);
+        if (e.qt_taste2 != 0) {
+            EXPECT_EQ(taste_aus_tastendruck(e.qt_taste2, true, ctrl), e.taste);
+        }
+    }
 }

@@ -150,6 +150,14 @@ private slots:
         QVERIFY(m_p->isVisible());
     }
 
+    void jederKnopfDerTastentabelleIstDa()
+    {
+        oeffnen();
+        for (const TastenInfo &e : tastentabelle())
+            if (e.knopf)
+                QVERIFY2(m_p->findChild<QWidget *>(QLatin1String(e.knopf)), e.knopf);
+    }
+
     void ohneWazaUndYukoVersteckt()
     {
         oeffnen();

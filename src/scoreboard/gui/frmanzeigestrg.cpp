@@ -119,14 +119,17 @@ void Hochrunter::resizeEvent(QResizeEvent *e)
 
 // ---- Panel ---------------------------------------------------------------------------------
 
-QPushButton *TfrmAnzeigeSTRG::taste_knopf(QWidget *eltern, const char *name, const QString &text, QChar taste,
-                                          QChar modus)
+QPushButton *TfrmAnzeigeSTRG::taste_knopf(QWidget *eltern, const char *name, const QString &text)
 {
     auto *b = new QPushButton(text, eltern);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QPushButton::clicked, this, [this, taste, modus] { sende_zeichen(taste, modus); });
+    // The key this control sends comes from the board's key table.
+    const std::optional<Taste> taste = taste_fuer_knopf(QLatin1String(name));
+    Q_ASSERT(taste);
+    if (taste)
+        connect(b, &QPushButton::clicked, this, [this, t = *taste] { sende_taste(t); });
     return b;
 }
 
@@ -148,23 +151,23 @@ TfrmAnzeigeSTRG::TfrmAnzeigeSTRG(TfrmMainAnzeige &tafel)
     m_kampfzeit->installEventFilter(this);
     m_hgzeit = flaeche(m_zeitspalte, "pnlHGZeit", QStringLiteral("00"));
     m_hgzeit->setCursor(Qt::ArrowCursor);
-    m_zeit_plus = taste_knopf(m_zeitspalte, "btnZeitPlus", QStringLiteral("+"), u'Z', u'C');
-    m_zeit_minus = taste_knopf(m_zeitspalte, "btnZeitMinus", QStringLiteral("-"), u'V', u'C');
-    m_hg_plus = taste_knopf(m_zeitspalte, "btnHGPlus", QStringLiteral("+"), u'P', u'C');
-    m_hg_minus = taste_knopf(m_zeitspalte, "btnHGMinus", QStringLiteral("-"), u'M', u'C');
+    m_zeit_plus = taste_knopf(m_zeitspalte, "btnZeitPlus", QStringLiteral("+"));
+    m_zeit_minus = taste_knopf(m_zeitspalte, "btnZeitMinus", QStringLiteral("-"));
+    m_hg_plus = taste_knopf(m_zeitspalte, "btnHGPlus", QStringLiteral("+"));
+    m_hg_minus = taste_knopf(m_zeitspalte, "btnHGMinus", QStringLiteral("-"));
 
     // The captions fit the default colours: side B wears white.
     m_entscheidung = rahmen(this, "pnlEntscheidung");
-    m_sieger_blau = taste_knopf(m_entscheidung, "btnSiegerBlau", QStringLiteral("Sieger-Weiß"), u'B', u'C');
-    m_sieger_weiss = taste_knopf(m_entscheidung, "btnSiegerWeiss", QStringLiteral("Sieger-Blau"), u'W', u'C');
-    m_kein_sieger = taste_knopf(m_entscheidung, "BtnKeinSieger", QStringLiteral("Kein Sieger"), u'X', u'C');
-    m_golden = taste_knopf(m_entscheidung, "btnGoldenScore", QStringLiteral("Golden Score"), u'S', u'C');
+    m_sieger_blau = taste_knopf(m_entscheidung, "btnSiegerBlau", QStringLiteral("Sieger-Weiß"));
+    m_sieger_weiss = taste_knopf(m_entscheidung, "btnSiegerWeiss", QStringLiteral("Sieger-Blau"));
+    m_kein_sieger = taste_knopf(m_entscheidung, "BtnKeinSieger", QStringLiteral("Kein Sieger"));
+    m_golden = taste_knopf(m_entscheidung, "btnGoldenScore", QStringLiteral("Golden Score"));
 
     m_haltegriff = rahmen(this, "pnlHaltegriff");
-    m_hg_blau = taste_knopf(m_haltegriff, "pnlHGStartBlau", QStringLiteral("Haltegriff"), u'5', u'F');
-    m_hg_weiss = taste_knopf(m_haltegriff, "pnlHGStartWeiss", QStringLiteral("Haltegriff"), u'8', u'F');
-    m_hg_stop = taste_knopf(m_haltegriff, "pnlHGStop", QStringLiteral("Gelöst"), u'6', u'F');
-    m_hg_reset = taste_knopf(m_haltegriff, "pnlHGReset", QStringLiteral("Löschen"), u'7', u'F');
+    m_hg_blau = taste_knopf(m_haltegriff, "pnlHGStartBlau", QStringLiteral("Haltegriff"));
+    m_hg_weiss = taste_knopf(m_haltegriff, "pnlHGStartWeiss", QStringLiteral("Haltegriff"));
+    m_hg_stop = taste_knopf(m_haltegriff, "pnlHGStop", QStringLiteral("Gelöst"));
+    m_hg_reset = taste_knopf(m_haltegriff, "pnlHGReset", QStringLiteral("Löschen"));
     farbe_setzen(m_hg_stop, QColor(0xFF, 0xFF, 0x00), Qt::black);
 
     m_kampf = rahmen(this, "pnlKampf");
@@ -193,7 +196,7 @@ TfrmAnzeigeSTRG::TfrmAnzeigeSTRG(TfrmMainAnzeige &tafel)
     m_eingabe->setObjectName(QStringLiteral("btnEingabeKampf"));
     m_speichern = new QPushButton(QStringLiteral("Kampf speichern"), m_kampf);
     m_speichern->setObjectName(QStringLiteral("btnSave"));
-    m_aktivieren = taste_knopf(m_kampf, "btnKampfAktivieren", QStringLiteral("Kampf aktivieren"), u'A', u'C');
+    m_aktivieren = taste_knopf(m_kampf, "btnKampfAktivieren", QStringLiteral("Kampf aktivieren"));
     for (QPushButton *b : {m_naechster, m_eingabe, m_speichern}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -201,11 +204,11 @@ TfrmAnzeigeSTRG::TfrmAnzeigeSTRG(TfrmMainAnzeige &tafel)
     connect(m_naechster, &QPushButton::clicked, this, &TfrmAnzeigeSTRG::naechster_kampf);
     connect(m_eingabe, &QPushButton::clicked, this, [this] {
         m_kaempfe->hide();
-        sende_zeichen(u'K', u'C');
+        sende_taste(Taste::KampfWaehlen);
     });
     connect(m_speichern, &QPushButton::clicked, this, [this] {
         m_kaempfe->hide();
-        sende_zeichen(u'E', u'C');
+        sende_taste(Taste::ErgebnisSchreiben);
     });
 
     m_unten = new QFrame(this);
@@ -214,8 +217,8 @@ TfrmAnzeigeSTRG::TfrmAnzeigeSTRG(TfrmMainAnzeige &tafel)
     m_close_strg->setObjectName(QStringLiteral("btnCloseSTRG"));
     m_pause = new QPushButton(QStringLiteral("Anzeige auf Pause"), m_unten);
     m_pause->setObjectName(QStringLiteral("btnPause"));
-    m_titel = taste_knopf(m_unten, "btnTitel", QStringLiteral("Namen anzeigen"), u'T', u'C');
-    m_gong = taste_knopf(m_unten, "btnGong", QStringLiteral("Signal (Gong)"), u'G', u'C');
+    m_titel = taste_knopf(m_unten, "btnTitel", QStringLiteral("Namen anzeigen"));
+    m_gong = taste_knopf(m_unten, "btnGong", QStringLiteral("Signal (Gong)"));
     m_close_anzeige = new QPushButton(QStringLiteral("Anzeige beenden"), m_unten);
     m_close_anzeige->setObjectName(QStringLiteral("btnCloseAnzeige"));
     m_reconnect = new QPushButton(m_unten);
@@ -307,8 +310,6 @@ void TfrmAnzeigeSTRG::seite_anlegen(SeitenFelder &f, bool blau)
     const QString arten[4] = {QStringLiteral("I"), QStringLiteral("W"), QStringLiteral("Y"), QStringLiteral("S")};
     const QString texte[4]
         = {QStringLiteral("Ippon"), QStringLiteral("Waza-Ari"), QStringLiteral("Yuko"), QStringLiteral("Shido")};
-    // Keys 1-4 for side B, 7, 8, 9, 0 for side W; Shift takes back.
-    const QChar tasten[2][4] = {{u'1', u'2', u'3', u'4'}, {u'7', u'8', u'9', u'0'}};
     for (size_t i = 0; i < 4; ++i) {
         f.lbl[i] = beschriftung_klein(f.pnl, texte[i]);
         f.wert[i] = nur_lesen(f.pnl, QStringLiteral("edt_") + arten[i] + u'_' + x);
@@ -318,14 +319,19 @@ void TfrmAnzeigeSTRG::seite_anlegen(SeitenFelder &f, bool blau)
             p.setColor(QPalette::Text, QColor(0xFF, 0, 0));
             f.wert[i]->setPalette(p);
         }
-        f.ud[i] = new Hochrunter(f.pnl, QStringLiteral("ud_") + arten[i] + u'_' + x);
-        const QChar taste = tasten[blau ? 0 : 1][i];
-        connect(f.ud[i], &Hochrunter::geklickt, this,
-                [this, taste](bool hoch) { sende_zeichen(taste, hoch ? QChar(u' ') : QChar(u'S')); });
+        const QString name = QStringLiteral("ud_") + arten[i] + u'_' + x;
+        f.ud[i] = new Hochrunter(f.pnl, name);
+        // Up awards, down takes back: the keys of ud_…_hoch and ud_…_runter.
+        const std::optional<Taste> hoch = taste_fuer_knopf(name + QStringLiteral("_hoch"));
+        const std::optional<Taste> runter = taste_fuer_knopf(name + QStringLiteral("_runter"));
+        Q_ASSERT(hoch && runter);
+        connect(f.ud[i], &Hochrunter::geklickt, this, [this, hoch, runter](bool nach_oben) {
+            if (const auto t = nach_oben ? hoch : runter)
+                sende_taste(*t);
+        });
     }
-    f.hanso
-        = taste_knopf(f.pnl, blau ? "btnHansoBlau" : "btnHansoWeiss", QStringLiteral("H"), blau ? u'1' : u'B', u'G');
-    f.kreuz = taste_knopf(f.pnl, blau ? "btnKreuz_B" : "btnKreuz_W", QStringLiteral("+"), blau ? u'+' : u'#', u' ');
+    f.hanso = taste_knopf(f.pnl, blau ? "btnHansoBlau" : "btnHansoWeiss", QStringLiteral("H"));
+    f.kreuz = taste_knopf(f.pnl, blau ? "btnKreuz_B" : "btnKreuz_W", QStringLiteral("+"));
     f.kreuze = nur_lesen(f.pnl, blau ? QStringLiteral("edtKreuz_B") : QStringLiteral("edtKreuz_W"));
     f.kreuze->setAlignment(Qt::AlignCenter);
     f.sieger = new QLabel(QStringLiteral("* Sieger *"), f.pnl);
@@ -340,47 +346,10 @@ bool TfrmAnzeigeSTRG::aktiv() const
     return m_tafel.tafel().kampf_offen();
 }
 
-void TfrmAnzeigeSTRG::sende_zeichen(QChar taste, QChar modus)
+void TfrmAnzeigeSTRG::sende_taste(Taste t)
 {
-    int key = taste.toUpper().unicode();
-    Qt::KeyboardModifiers m = Qt::NoModifier;
-    auto funktionstaste = [](QChar z) {
-        switch (z.toUpper().unicode()) {
-        case u'1':
-            return int(Qt::Key_F1);
-        case u'5':
-            return int(Qt::Key_F5);
-        case u'6':
-            return int(Qt::Key_F6);
-        case u'7':
-            return int(Qt::Key_F7);
-        case u'8':
-            return int(Qt::Key_F8);
-        case u'B':
-            return int(Qt::Key_F12);
-        default:
-            return 0;
-        }
-    };
-    switch (modus.unicode()) {
-    case u'C':
-        m = Qt::ControlModifier;
-        break;
-    case u'S':
-        m = Qt::ShiftModifier;
-        break;
-    case u'F':
-        key = funktionstaste(taste);
-        break;
-    case u'G':
-        key = funktionstaste(taste);
-        m = Qt::ControlModifier;
-        break;
-    default:
-        break;
-    }
-    if (key != 0)
-        m_tafel.taste_druecken(key, m);
+    // Straight to the board's key handler: the board need not have the focus.
+    m_tafel.sende_taste(t);
     anzeige_uebernehmen();
     zeit_uebernehmen();
 }
@@ -472,7 +441,7 @@ void TfrmAnzeigeSTRG::kaempfe_anzeigen()
 
 void TfrmAnzeigeSTRG::naechster_kampf()
 {
-    sende_zeichen(u'N', u'C');
+    sende_taste(Taste::NaechsterKampf);
     if (m_tafel.tafel().letzte_ladung_erfolgreich())
         kaempfe_anzeigen();
     else
@@ -482,11 +451,11 @@ void TfrmAnzeigeSTRG::naechster_kampf()
 void TfrmAnzeigeSTRG::pause_schalten()
 {
     if (!m_pause->property("pause").toBool()) {
-        sende_zeichen(u'Q', u'C');
+        sende_taste(Taste::OverlayAn);
         m_pause->setText(QStringLiteral("Pause beenden"));
         m_pause->setProperty("pause", true);
     } else {
-        sende_zeichen(u'R', u'C');
+        sende_taste(Taste::OverlayAus);
         m_pause->setText(QStringLiteral("Anzeige auf Pause"));
         m_pause->setProperty("pause", false);
     }
@@ -494,7 +463,7 @@ void TfrmAnzeigeSTRG::pause_schalten()
 
 void TfrmAnzeigeSTRG::steuerung_schliessen()
 {
-    sende_zeichen(u'R', u'C');
+    sende_taste(Taste::OverlayAus);
     m_pause->setText(QStringLiteral("Anzeige auf Pause"));
     m_pause->setProperty("pause", false);
     m_tafel.setze_steuerung_aktiv(false);
@@ -531,7 +500,7 @@ void TfrmAnzeigeSTRG::reject()
 bool TfrmAnzeigeSTRG::eventFilter(QObject *o, QEvent *e)
 {
     if (o == m_kampfzeit && e->type() == QEvent::MouseButtonPress) {
-        sende_zeichen(u' ', u' ');
+        sende_taste(Taste::Uhr);
         return true;
     }
     if ((o == m_pnlKaempfe || o == m_kaempfe->viewport()) && e->type() == QEvent::MouseButtonDblClick) {

@@ -5,6 +5,8 @@
 // whether results wait on this computer ("nicht gespeichert").
 #pragma once
 
+#include "scoreboard/anzeigetafel.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -52,7 +54,8 @@ public:
     // A key for the board: modus ' ' none, 'C' Ctrl, 'S' Shift (taste is the
     // key's character), 'F' a function key by digit ("5" F5 … "8" F8),
     // 'G' Ctrl with a function key ("1" F1, "B" F12).
-    void sende_zeichen(QChar taste, QChar modus = QChar(u' '));
+    // A key for the board, as if pressed there; then the panel copies the board.
+    void sende_taste(Taste t);
     // Copies the board's state (names, scores, crosses, winner, classes).
     void anzeige_uebernehmen();
     // Copies both clocks with their colours.
@@ -92,7 +95,8 @@ private:
     void pause_schalten();
     void naechster_kampf();
     void db_reconnect();
-    QPushButton *taste_knopf(QWidget *eltern, const char *name, const QString &text, QChar taste, QChar modus);
+    // A button that sends the key the board's key table gives its name.
+    QPushButton *taste_knopf(QWidget *eltern, const char *name, const QString &text);
 
     TfrmMainAnzeige &m_tafel;
     std::array<SeitenFelder, 2> m_seite;
