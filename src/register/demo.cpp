@@ -92,6 +92,20 @@ const AkVorlage kAltersklassen[] = {
 // Most adults who still fight are younger than this.
 constexpr int kErwachseneBis = 35;
 
+// Larger demos add age classes, as large events do, and then split the
+// youth classes by year of birth, so that no weight class gets more
+// participants than the largest list holds.
+const AkVorlage kWeitereAltersklassen[] = {
+    {"U13m", "U13M", "M", "U13 männlich", 12, 11, 120}, {"U13w", "U13W", "W", "U13 weiblich", 12, 11, 120},
+    {"U21m", "U21M", "M", "U21 männlich", 20, 18, 240}, {"U21w", "U21W", "W", "U21 weiblich", 20, 18, 240},
+    {"U11m", "U11M", "M", "U11 männlich", 10, 9, 120},  {"U11w", "U11W", "W", "U11 weiblich", 10, 9, 120},
+};
+// The most a weight class of the demo gets: the largest list holds 128.
+constexpr int kHoechstensJeKlasse = 128;
+// Up to this many participants the classic six age classes are used as
+// they always were (same seed, same tournament).
+constexpr int kKlassischBis = 3000;
+
 const char *const kVornamenM[] = {
     "Lukas",      "Leon",    "Finn",   "Jonas",     "Noah",   "Elias",   "Paul",    "Ben",    "Felix",   "Luis",
     "Maximilian", "Henry",   "Emil",   "Moritz",    "Jakob",  "Niklas",  "Tim",     "Julian", "Philipp", "David",
@@ -151,8 +165,18 @@ template<size_t N> QString ziehe(Zufall &z, const char *const (&liste)[N])
     return QString::fromUtf8(liste[z.unter(quint32(N))]);
 }
 
+// An age class of the tournament: its template and, for a class split by
+// year of birth, the age in the tournament year of its participants.
+struct AkPlan {
+    AkVorlage vorlage;
+    QString name; // AKAKID
+    QString text;
+    int aeltester = 0;
+    int juengster = 0;
+};
+
 struct Klasse {
-    int ak = 0; // index into kAltersklassen
+    int ak = 0; // index into the age-class plan
     QString gewk;
     int vonZehntel = 0; // lightest weight in the class, in tenths of a kg
     int bisZehntel = 0; // heaviest
@@ -171,13 +195,13 @@ struct Club {
 
 // The weight classes of the demo's age classes from the lookup table, with
 // the weight range a participant of each may have. Empty when a table is missing.
-QVector<Klasse> klassen_lesen()
+QVector<Klasse> klassen_lesen(const QVector<AkPlan> &plan)
 {
     QVector<Klasse> klassen;
-    for (int ak = 0; ak < int(std::size(kAltersklassen)); ++ak) {
+    for (int ak = 0; ak < int(plan.size()); ++ak) {
         auto q
             = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and TPTAB = ? and TPKEY = ?"),
-                           {QStringLiteral("Gewichtsklassen"), QString::fromUtf8(kAltersklassen[ak].tabelle)});
+                           {QStringLiteral("Gewichtsklassen"), QString::fromUtf8(plan.at(ak).vorlage.tabelle)});
         if (!q || !q->next())
             return {};
         const QVector<GewichtsklasseVorlage> vorlagen = gewichtsklassen_zerlegen(q->value(0).toString());
@@ -205,6 +229,59 @@ QVector<Klasse> klassen_lesen()
         }
     }
     return klassen;
+}
+
+AkPlan plan_aus(const AkVorlage &a)
+{
+    return {a, QString::fromUtf8(a.name), QString::fromUtf8(a.text), a.aeltester, a.juengster};
+}
+
+// The age classes for this many participants: the classic six up to
+// kKlassischBis, then more age classes, then the youth classes by year of
+// birth, the first layout whose weight classes hold everybody with room to
+// spare. Empty (and the most that fit in hoechstens) when none does.
+QVector<AkPlan> altersklassen_plan(int teilnehmer, int *hoechstens = nullptr)
+{
+    QVector<AkPlan> plan;
+    for (const AkVorlage &a : kAltersklassen)
+        plan.append(plan_aus(a));
+    if (teilnehmer <= kKlassischBis)
+        return plan;
+    const auto passt = [teilnehmer](const QVector<AkPlan> &p, int *platz) {
+        const int klassen = int(klassen_lesen(p).size());
+        if (platz)
+            *platz = klassen * kHoechstensJeKlasse;
+        // A fifth of the room stays free, so the spread is not flattened.
+        return klassen > 0 && qint64(teilnehmer) * 5 <= qint64(klassen) * kHoechstensJeKlasse * 4;
+    };
+    for (int i = 0; i < 4; ++i)
+        plan.append(plan_aus(kWeitereAltersklassen[i]));
+    if (passt(plan, nullptr))
+        return plan;
+    for (int i = 4; i < 6; ++i)
+        plan.append(plan_aus(kWeitereAltersklassen[i]));
+    if (passt(plan, nullptr))
+        return plan;
+    // Youth classes one year of birth each ("U18m-2009").
+    const int jahr = heute_zahl() / 10000;
+    QVector<AkPlan> geteilt;
+    for (const AkPlan &p : std::as_const(plan)) {
+        const bool jugend = p.vorlage.aeltester < 21;
+        if (!jugend || p.aeltester == p.juengster) {
+            geteilt.append(p);
+            continue;
+        }
+        for (int alter = p.aeltester; alter >= p.juengster; --alter) {
+            AkPlan j = p;
+            j.name = p.name + u'-' + QString::number(jahr - alter);
+            j.text = p.text + u' ' + QString::number(jahr - alter);
+            j.aeltester = j.juengster = alter;
+            geteilt.append(j);
+        }
+    }
+    if (passt(geteilt, hoechstens))
+        return geteilt;
+    return {};
 }
 
 // How many participants each class gets: a few classes exactly 1, 2, 3 ...,
@@ -244,8 +321,15 @@ QVector<int> verteilung(Zufall &z, const QVector<Klasse> &klassen, int teilnehme
         }
     }
     int rest = teilnehmer - summe(anzahl);
-    while (rest-- > 0 && !gross.isEmpty())
-        ++anzahl[gross.at(z.gewichtet(gewichte))];
+    while (rest-- > 0 && !gross.isEmpty()) {
+        const int i = z.gewichtet(gewichte);
+        ++anzahl[gross.at(i)];
+        // A full class takes nobody more; the plan leaves room elsewhere.
+        if (anzahl[gross.at(i)] >= kHoechstensJeKlasse) {
+            gross.removeAt(i);
+            gewichte.removeAt(i);
+        }
+    }
     return anzahl;
 }
 
@@ -305,7 +389,7 @@ QVector<Club> vereine_planen(Zufall &z)
 }
 
 // All writes of the demo; joins the caller's transaction. 0 or the message.
-int schreiben(Zufall &z, const QVector<Klasse> &klassen, int teilnehmer, int &wk)
+int schreiben(Zufall &z, const QVector<AkPlan> &plan, const QVector<Klasse> &klassen, int teilnehmer, int &wk)
 {
     WettkampfDaten w = wettkampf_vorgabe();
     w.bezeichnung = QStringLiteral("Demo-Turnier");
@@ -319,14 +403,15 @@ int schreiben(Zufall &z, const QVector<Klasse> &klassen, int teilnehmer, int &wk
     wk = *nummer;
     const int jahr = heute_zahl() / 10000;
 
-    for (const AkVorlage &a : kAltersklassen) {
+    for (const AkPlan &p : plan) {
+        const AkVorlage &a = p.vorlage;
         AltersklasseEingabe e = altersklasse_neu_eingabe();
-        e.akid = QString::fromUtf8(a.name);
+        e.akid = p.name;
         e.gewt = QString::fromUtf8(a.tabelle);
         e.mw = QString::fromUtf8(a.mw);
-        e.text = QString::fromUtf8(a.text);
-        e.jgmi = QString::number(jahr - a.aeltester);
-        e.jgma = QString::number(jahr - a.juengster);
+        e.text = p.text;
+        e.jgmi = QString::number(jahr - p.aeltester);
+        e.jgma = QString::number(jahr - p.juengster);
         e.kati = QString::number(a.kampfzeit);
         e.gsti = QStringLiteral("0"); // golden score without a limit
         e.mshd = QStringLiteral("3"); // the third shido is hansoku-make
@@ -368,13 +453,14 @@ int schreiben(Zufall &z, const QVector<Klasse> &klassen, int teilnehmer, int &wk
     int stnr = 0;
     for (int k : std::as_const(plaetze)) {
         const Klasse &kl = klassen.at(k);
-        const AkVorlage &a = kAltersklassen[kl.ak];
+        const AkPlan &p = plan.at(kl.ak);
+        const AkVorlage &a = p.vorlage;
         const bool weiblich = QLatin1String(a.mw) == QLatin1String("W");
         const QString vorname = weiblich ? ziehe(z, kVornamenW) : ziehe(z, kVornamenM);
         const QString name = ziehe(z, kNachnamen);
         Club &c = clubs[z.gewichtet(clubGewichte)];
-        const int aeltester = std::min(a.aeltester, kErwachseneBis);
-        const int jg = jahr - z.zwischen(a.juengster, std::max(aeltester, a.juengster));
+        const int aeltester = std::min(p.aeltester, kErwachseneBis);
+        const int jg = jahr - z.zwischen(p.juengster, std::max(aeltester, p.juengster));
         const double gewicht = z.zwischen(kl.vonZehntel, kl.bisZehntel) / 10.0;
         ++c.teilnehmer;
         ++stnr;
@@ -383,9 +469,9 @@ int schreiben(Zufall &z, const QVector<Klasse> &klassen, int teilnehmer, int &wk
                 QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STJG, STLOS, "
                                "STGEWN, STPLTZ, STSETZ, STTEXT, STSORT, STSTAT) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0)"),
-                {wk, stnr, sql_bindwert(QString::fromUtf8(a.name), QStringLiteral("T")),
-                 sql_bindwert(kl.gewk, QStringLiteral("T")), sql_bindwert(name, QStringLiteral("T")),
-                 sql_bindwert(vorname, QStringLiteral("T")), jg, c.los, gewicht, leer, leer}))
+                {wk, stnr, sql_bindwert(p.name, QStringLiteral("T")), sql_bindwert(kl.gewk, QStringLiteral("T")),
+                 sql_bindwert(name, QStringLiteral("T")), sql_bindwert(vorname, QStringLiteral("T")), jg, c.los,
+                 gewicht, leer, leer}))
             return 19902;
     }
 
@@ -403,12 +489,22 @@ int schreiben(Zufall &z, const QVector<Klasse> &klassen, int teilnehmer, int &wk
 
 int demo_mindest_teilnehmer()
 {
-    return int(klassen_lesen().size());
+    return int(klassen_lesen(altersklassen_plan(0)).size());
 }
 
 std::optional<int> demo_anlegen(const DemoVorgaben &v, QString *fehler)
 {
-    const QVector<Klasse> klassen = klassen_lesen();
+    int hoechstens = 0;
+    const QVector<AkPlan> plan = altersklassen_plan(v.teilnehmer, &hoechstens);
+    if (plan.isEmpty()) {
+        if (fehler)
+            *fehler = hoechstens > 0
+                ? QStringLiteral("Höchstens ") + QString::number(hoechstens * 4 / 5)
+                    + QStringLiteral(" Teilnehmer passen in die Gewichtsklassen des Demo-Turniers")
+                : QStringLiteral("Gewichtstabellen der Altersklassen fehlen in der Tabelle Gewichtsklassen");
+        return std::nullopt;
+    }
+    const QVector<Klasse> klassen = klassen_lesen(plan);
     if (klassen.isEmpty()) {
         if (fehler)
             *fehler = QStringLiteral("Gewichtstabellen U15M, U15W, U18M, U18W, MAENNER, FRAUEN fehlen in der "
@@ -425,7 +521,7 @@ std::optional<int> demo_anlegen(const DemoVorgaben &v, QString *fehler)
     int wk = 0;
     Transaktion t(dm());
     // schreiben gives -1 when the refusing function has shown its message.
-    int meldung = t.aktiv() ? schreiben(z, klassen, v.teilnehmer, wk) : 19902;
+    int meldung = t.aktiv() ? schreiben(z, plan, klassen, v.teilnehmer, wk) : 19902;
     if (meldung == 0 && !t.commit())
         meldung = 19902;
     if (meldung != 0) {

@@ -1,6 +1,7 @@
 #include "support/dbtest.h"
 #include "support/texte.h"
 
+#include "competition/wklisten.h"
 #include "core/basis.h"
 #include "register/demo.h"
 #include "setup/altersklassen.h"
@@ -86,6 +87,35 @@ TEST_P(Demo, JedeGewichtsklasseBesetztEinigeKlein)
     }
     EXPECT_EQ(summe, 300);
     EXPECT_TRUE(anzahlen.contains(1) && anzahlen.contains(2) && anzahlen.contains(3));
+}
+
+// A demo of any size can be generated: no weight class holds more than the
+// largest list (128); large demos bring more age classes.
+TEST_P(Demo, JedeGroesseHatNurKlassenMitListentyp)
+{
+    for (const int n : {1000, 20000}) {
+        if (n > 1000 && istPostgres())
+            continue; // the large one once, on the embedded database
+        SCOPED_TRACE(n);
+        const int wk = anlegen(n, 7);
+        ASSERT_GT(wk, 0);
+        const auto klassen = gewichtsklassen_lesen(wk);
+        ASSERT_TRUE(klassen.has_value());
+        int summe = 0;
+        for (const GewichtsklasseZeile &g : *klassen) {
+            EXPECT_TRUE(listenknoepfe(g.teilnehmer).vorgabe.has_value())
+                << g.akid.toStdString() << " " << g.gewk.toStdString() << ": " << g.teilnehmer;
+            EXPECT_LE(g.teilnehmer, 128);
+            summe += g.teilnehmer;
+        }
+        EXPECT_EQ(summe, n);
+        if (n > 3000) {
+            EXPECT_GT(klassen->size(), demo_mindest_teilnehmer());
+        }
+    }
+    QString fehler;
+    EXPECT_FALSE(demo_anlegen({100000, 1}, &fehler).has_value());
+    EXPECT_TRUE(fehler.startsWith(QStringLiteral("Höchstens "))) << fehler.toStdString();
 }
 
 TEST_P(Demo, TurnierAltersklassenVereineUndTeilnehmerPassen)
