@@ -299,10 +299,11 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Übersicht Wettkampf"));
         auto *grid = kind<QTableView>(w, "grdSFL");
         QCOMPARE(grid->model()->rowCount(), 3);
-        // -60: three open bouts -> 6; -66 has more; -73 has none -> 8.
+        // -60: three open bouts -> 6; -66 has more; -73 has no list, so it is
+        // not finished either ("beendet" only for a list without open bouts).
         QCOMPARE(zelle(grid, 0, 3), QStringLiteral("6"));
         QCOMPARE(zelle(grid, 0, 6), QStringLiteral("3"));
-        QCOMPARE(zelle(grid, 2, 3), QStringLiteral("8"));
+        QCOMPARE(zelle(grid, 2, 3), QStringLiteral("0"));
         QCOMPARE(zelle(grid, 2, 6), QString());
         QCOMPARE(zelle(grid, 1, 3), QStringLiteral("0"));
 
