@@ -7,6 +7,7 @@
 #include "core/zustand.h"
 #include "support/fenstertest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -229,6 +230,64 @@ private Q_SLOTS:
         knopf(&w, "btnLoeschen")->click();
         knopf(&w, "btnSave")->click();
         QCOMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), 1)->size(), 1);
+    }
+
+    // Keys into whatever has the focus, as a user types: the grid opens a
+    // cell editor on the first key, the rest goes into that editor.
+    static void tasten(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+
+    // Typed lines survive "&Speichern" by its shortcut with the cell editor
+    // still open, and Tab from the last cell adds a line instead of wrapping
+    // to the first cell.
+    void protokollEditorBehaeltGetippteZeilen()
+    {
+        TfrmEditProtokoll w(nullptr, ak, QStringLiteral("-60"), 2);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *grid = kind<QTableView>(w, "grdProtokoll");
+        QCOMPARE(grid->model()->rowCount(), 1); // the empty line of an empty protocol
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+
+        tasten(QStringLiteral("0:10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tasten(QStringLiteral("Koka"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(grid->currentIndex().column(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // from the last cell
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 0));
+        tasten(QStringLiteral("0:20"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tasten(QStringLiteral("Yuko"));
+        QCOMPARE(zelle(grid, 0, 0), QStringLiteral("0:10"));
+        QCOMPARE(zelle(grid, 0, 1), QStringLiteral("Koka"));
+
+        // Alt+S while "Yuko" is still in the cell editor.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), 2)->size(), 2);
+        auto p = protokoll_lesen(1, ak, QStringLiteral("-60"), 2);
+        QCOMPARE(p->at(0).zeit, 10);
+        QCOMPARE(p->at(0).text, QStringLiteral("Koka"));
+        QCOMPARE(p->at(1).zeit, 20);
+        QCOMPARE(p->at(1).text, QStringLiteral("Yuko"));
+
+        // Alt+N, a time, Tab, an action, Alt+S: the new line is stored too.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(grid->model()->rowCount(), 4);
+        tasten(QStringLiteral("1:05"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tasten(QStringLiteral("Waza-ari (1)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), 2)->size(), 3);
+        p = protokoll_lesen(1, ak, QStringLiteral("-60"), 2);
+        QCOMPARE(p->at(2).zeit, 65);
+        QCOMPARE(p->at(2).text, QStringLiteral("Waza-ari (1)"));
+        QVERIFY2(m_melder.sauber(), qPrintable(m_melder.rest()));
     }
 
     void doppelklickAufsLeereProtokollOeffnetDenEditor()
