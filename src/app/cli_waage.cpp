@@ -69,8 +69,10 @@ int wiegen(CliKontext &ctx, const QStringList &args)
         zeige_meldung(21003);
         return 1;
     }
+    // The class of the weight as typed, as the window looks it up: 34,05 is
+    // above the limit 34 even though it is stored as 34,0.
+    const QString gewk = get_gewKlasse(dm, *wk, eingabe, ak);
     const QString gewicht = dezimal_text(1, *wert);
-    const QString gewk = get_gewKlasse(dm, *wk, gewicht, ak);
     if (gewk.isEmpty()) {
         ctx.err << "Keine Gewichtsklasse für " << gewicht << " kg in der Altersklasse " << ak << Qt::endl;
         return 1;

@@ -41,6 +41,29 @@ TEST_P(CliWaageTest, GewichtSpeichernMitPruefziffer)
     EXPECT_EQ(l.out, QStringLiteral("45;BRAUN;Anna;U18W;-52;51,0\n"));
 }
 
+// The class comes from the weight as typed, as in the window: a weight just
+// above a limit is above it even when one decimal rounds it onto the limit.
+TEST_P(CliWaageTest, GewichtsklasseVomGewichtWieEingegeben)
+{
+    const struct {
+        const char *gewicht;
+        const char *klasse;
+    } faelle[] = {{"60", "-60"}, {"60,0", "-60"}, {"60,05", "-66"}, {"60.04", "-66"}, {"66,01", "+66"}};
+    for (const auto &f : faelle) {
+        const CliLauf l = cli({QStringLiteral("weighin"), QStringLiteral("--tournament"), QStringLiteral("1"),
+                               QStringLiteral("--start-number"), QStringLiteral("1239"), QStringLiteral("--weight"),
+                               QString::fromLatin1(f.gewicht)});
+        ASSERT_EQ(l.rc, 0) << f.gewicht << l.err.toStdString();
+        EXPECT_TRUE(l.out.startsWith(QStringLiteral("123;MEIER;Hans;U18;") + QString::fromLatin1(f.klasse) + u';'))
+            << f.gewicht << ": " << l.out.toStdString();
+        EXPECT_EQ(datenmodul()
+                      .einzelwert(QStringLiteral("select STGEWK from starter where STWKNR = 1 and STSTNR = 123"))
+                      .toString(),
+                  QString::fromLatin1(f.klasse))
+            << f.gewicht;
+    }
+}
+
 TEST_P(CliWaageTest, GewichtSpeichernVerweigert)
 {
     struct Fall {

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(obi::test::kind<QLabel>(*m_w, "lblAKShow")->text(), QStringLiteral("U18"));
         QCOMPARE(edt("edtNameShow")->text(), QStringLiteral("MEIER, Hans"));
         QCOMPARE(edt("edtVERNShow")->text(), QStringLiteral("JC Mitte/BE"));
-        QCOMPARE(edt("edtGEWN")->text(), QStringLiteral("00.0"));
+        QCOMPARE(edt("edtGEWN")->text(), QStringLiteral("00,0")); // the decimal comma the weight is typed with
         QCOMPARE(m_w->focusWidget(), edt("edtGEWN"));
         QVERIFY(edt("edtIN")->text().isEmpty());
         // The age class fixes the sex.

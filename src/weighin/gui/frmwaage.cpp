@@ -498,7 +498,8 @@ void TfrmWaage::init_pnlWaage()
     edtNameShow->setText(trim_rechts(edtNAME->text()) + QStringLiteral(", ") + edtVNAM->text());
     edtVERNShow->setText(trim_rechts(edtVERN->text()) + u'/' + edtVERB->text());
     edtGEWK->clear();
-    edtGEWN->setText(QStringLiteral("00.0"));
+    // "00,0" in the program's decimal form, the one the weight is typed in.
+    edtGEWN->setText(QStringLiteral("0") + dezimal_text(1, 0.0));
     pnlWaage->show();
     fokus_auf(QStringLiteral("GEWN"));
     offene_zeigen();
