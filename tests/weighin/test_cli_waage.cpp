@@ -64,6 +64,41 @@ TEST_P(CliWaageTest, GewichtsklasseVomGewichtWieEingegeben)
     }
 }
 
+// Out of the generated list of his class only with --move; then his open
+// bouts there are decided against him in the same step.
+TEST_P(CliWaageTest, UmsetzenNurMitMove)
+{
+    ASSERT_TRUE(test::wiegen_mit_liste(datenmodul()));
+    const QStringList wiegen {QStringLiteral("weighin"), QStringLiteral("--tournament"),
+                              QStringLiteral("1"),       QStringLiteral("--start-number"),
+                              QStringLiteral("1239"),    QStringLiteral("--weight"),
+                              QStringLiteral("65")};
+    auto klasse = [this] {
+        return datenmodul()
+            .einzelwert(QStringLiteral("select STGEWK from starter where STWKNR = 1 and STSTNR = 123"))
+            .toString();
+    };
+    auto offen = [this] {
+        return datenmodul().anzahl_Saetze(
+            QStringLiteral("select WLLPOS from wk_liste where WLWKNR = 1 and WLGEWK = '-60' and WLLPOS < 1000 and "
+                           "WLSTAT < 5 and (WLBLAU = 123 or WLWEIS = 123)"));
+    };
+    CliLauf l = cli(wiegen);
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.out.isEmpty());
+    EXPECT_EQ(l.err,
+              QStringLiteral("MEIER, Hans steht bereits in der Wettkampfliste U18 -60 (1 Kampf entschieden, 2 "
+                             "offen); in U18 -66 umsetzen nur mit --move\n"));
+    EXPECT_EQ(klasse(), QStringLiteral("-60"));
+    EXPECT_EQ(offen(), 2);
+
+    l = cli(wiegen + QStringList {QStringLiteral("--move")});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_EQ(l.out, QStringLiteral("123;MEIER;Hans;U18;-66;65,0\n"));
+    EXPECT_EQ(klasse(), QStringLiteral("-66"));
+    EXPECT_EQ(offen(), 0);
+}
+
 TEST_P(CliWaageTest, GewichtSpeichernVerweigert)
 {
     struct Fall {
