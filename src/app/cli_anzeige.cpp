@@ -114,16 +114,9 @@ int replay(CliKontext &ctx, const QStringList &args)
         DatenmodulWechsel wechsel(&dm);
         if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, *wk))
             return 1;
-        const QString ak = trim_rechts(o.wert(QStringLiteral("age-class")));
-        std::optional<AkWerte> werte = ak_werte_lesen(*wk, ak);
-        if (!werte) {
-            // Typed in another case: the class as the program names it.
-            const auto namen = dm.textspalte(QStringLiteral("select AKAKID from klassen where AKWKNR = ? and ")
-                                                 + dm.sql_gross(QStringLiteral("AKAKID")) + QStringLiteral(" = ?"),
-                                             {*wk, gross_schreiben(ak)});
-            if (namen && namen->size() == 1)
-                werte = ak_werte_lesen(*wk, namen->first());
-        }
+        // Typed in any case: the class as the program names it.
+        const QString ak = cli_altersklasse(dm, *wk, trim_rechts(o.wert(QStringLiteral("age-class"))));
+        const std::optional<AkWerte> werte = ak_werte_lesen(*wk, ak);
         if (!werte) {
             ctx.err << meldungs_anzeige(3016) << ": Altersklasse " << ak << " nicht im Wettkampf " << *wk << '\n';
             ctx.err.flush();

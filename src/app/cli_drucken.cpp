@@ -44,8 +44,8 @@ int listen_drucken(CliKontext &ctx, const QStringList &args)
     const auto wk = cli_wettkampfnummer(ctx, o.wert(QStringLiteral("tournament")));
     if (!wk)
         return 2;
-    const QString akid = o.wert(QStringLiteral("age-class"));
-    const QString gewk = o.wert(QStringLiteral("weight-class"));
+    QString akid = o.wert(QStringLiteral("age-class"));
+    QString gewk = o.wert(QStringLiteral("weight-class"));
     if (!gewk.isEmpty() && akid.isEmpty()) {
         ctx.err << "--weight-class braucht --age-class" << Qt::endl;
         return 2;
@@ -63,6 +63,8 @@ int listen_drucken(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, *wk))
         return 1;
+    gewk = cli_gewichtsklasse(dm, *wk, akid, gewk);
+    akid = cli_altersklasse(dm, *wk, akid);
     const auto klassen = druckbare_klassen(*wk, akid, gewk);
     if (klassen.empty()) {
         ctx.err << "Keine Gewichtsklasse mit Teilnehmern gefunden" << Qt::endl;

@@ -6,6 +6,7 @@
 #include "competition/positionen.h"
 #include "competition/simulation.h"
 #include "competition/tabelle_daten.h"
+#include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
 
@@ -37,6 +38,13 @@ std::optional<Klasse> klasse_lesen(CliKontext &ctx, const CliOptionen &o)
         return std::nullopt;
     return Klasse {*wk, o.wert(QStringLiteral("age-class")).trimmed(),
                    o.wert(QStringLiteral("weight-class")).trimmed()};
+}
+
+// The typed class names in their stored spelling (compared in upper case).
+void klasse_aufloesen(Tdm &dm, Klasse &k)
+{
+    k.gewk = cli_gewichtsklasse(dm, k.wk, k.akid, k.gewk);
+    k.akid = cli_altersklasse(dm, k.wk, k.akid);
 }
 
 // The class must have a bout list; 3004 otherwise.
@@ -132,12 +140,15 @@ int kaempfe(CliKontext &ctx, const QStringList &args)
             ctx, args, aufruf,
             {.optionen = klassen_optionen(), .schalter = {QStringLiteral("names")}, .pflicht = klassen_optionen()}, o))
         return 2;
-    const auto k = klasse_lesen(ctx, o);
+    auto k = klasse_lesen(ctx, o);
     if (!k)
         return 2;
     Tdm dm;
     DatenmodulWechsel wechsel(&dm);
-    if (!cli_db_oeffnen(dm) || !liste_da(ctx, dm, *k))
+    if (!cli_db_oeffnen(dm))
+        return 1;
+    klasse_aufloesen(dm, *k);
+    if (!liste_da(ctx, dm, *k))
         return 1;
     const auto zeilen = kaempfe_lesen(dm, *k);
     if (!zeilen) {
@@ -195,7 +206,7 @@ int ergebnis(CliKontext &ctx, const QStringList &args)
     erlaubt << QStringLiteral("remark");
     if (!cli_optionen_lesen(ctx, args, aufruf, {.optionen = erlaubt, .pflicht = pflicht}, o))
         return 2;
-    const auto k = klasse_lesen(ctx, o);
+    auto k = klasse_lesen(ctx, o);
     const auto pos = cli_positive_zahl(ctx, o.wert(QStringLiteral("bout")), "Kampfnummer");
     if (!k || !pos)
         return 2;
@@ -225,6 +236,7 @@ int ergebnis(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm))
         return 1;
+    klasse_aufloesen(dm, *k);
     const auto z = kampf_lesen(ctx, dm, *k, *pos);
     if (!z)
         return 1;
@@ -253,7 +265,7 @@ int annullieren(CliKontext &ctx, const QStringList &args)
     erlaubt << QStringLiteral("bout");
     if (!cli_optionen_lesen(ctx, args, aufruf, {.optionen = erlaubt, .pflicht = erlaubt}, o))
         return 2;
-    const auto k = klasse_lesen(ctx, o);
+    auto k = klasse_lesen(ctx, o);
     const auto pos = cli_positive_zahl(ctx, o.wert(QStringLiteral("bout")), "Kampfnummer");
     if (!k || !pos)
         return 2;
@@ -261,6 +273,7 @@ int annullieren(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm))
         return 1;
+    klasse_aufloesen(dm, *k);
     const auto z = kampf_lesen(ctx, dm, *k, *pos);
     if (!z)
         return 1;
@@ -314,13 +327,14 @@ int plaetze(CliKontext &ctx, const QStringList &args)
         "left join gew_klassen g on g.GKWKNR = s.STWKNR and g.GKAKID = s.STAKID and g.GKGEWK = s.STGEWK "
         "where s.STWKNR = ? and s.STPLTZ is not null and s.STPLTZ <> ''");
     QVariantList werte {k->wk};
+    // Class names compare in upper case, as in the windows.
     if (!k->akid.isEmpty()) {
-        sql += QStringLiteral(" and s.STAKID = ?");
-        werte << k->akid;
+        sql += QStringLiteral(" and ") + dm.sql_gross(QStringLiteral("s.STAKID")) + QStringLiteral(" = ?");
+        werte << gross_schreiben(sql_maskieren(k->akid));
     }
     if (!k->gewk.isEmpty()) {
-        sql += QStringLiteral(" and s.STGEWK = ?");
-        werte << k->gewk;
+        sql += QStringLiteral(" and ") + dm.sql_gross(QStringLiteral("s.STGEWK")) + QStringLiteral(" = ?");
+        werte << gross_schreiben(sql_maskieren(k->gewk));
     }
     auto q = dm.abfrage(sql, werte);
     if (!q) {
@@ -374,7 +388,7 @@ int tabelle(CliKontext &ctx, const QStringList &args)
     CliOptionen o;
     if (!cli_optionen_lesen(ctx, args, aufruf, {.optionen = erlaubt, .pflicht = pflicht}, o))
         return 2;
-    const auto k = klasse_lesen(ctx, o);
+    auto k = klasse_lesen(ctx, o);
     if (!k)
         return 2;
     std::vector<int> rangfolge;
@@ -388,6 +402,7 @@ int tabelle(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, k->wk))
         return 1;
+    klasse_aufloesen(dm, *k);
     const auto info = pruefen_auswahl(k->wk, k->akid, k->gewk, true);
     if (!info)
         return 1;

@@ -51,7 +51,7 @@ int gewichtsklassen_liste(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm))
         return 1;
-    const auto liste = gewichtsklassen_lesen(*wk, o.wert(QStringLiteral("age-class")));
+    const auto liste = gewichtsklassen_lesen(*wk, cli_altersklasse(dm, *wk, o.wert(QStringLiteral("age-class"))));
     if (!liste) {
         zeige_meldung(19902);
         return 1;

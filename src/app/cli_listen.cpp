@@ -50,8 +50,8 @@ int listen_erzeugen(CliKontext &ctx, const QStringList &args)
     if (!gelesen)
         return cli_aufruf_zeigen(ctx, aufruf);
     const int wk = *gelesen;
-    const QString akid = o.wert(QStringLiteral("age-class"));
-    const QString gewk = o.wert(QStringLiteral("weight-class"));
+    QString akid = o.wert(QStringLiteral("age-class"));
+    QString gewk = o.wert(QStringLiteral("weight-class"));
     if (!gewk.isEmpty() && akid.isEmpty()) {
         ctx.err << "--weight-class braucht --age-class" << Qt::endl;
         return 2;
@@ -62,6 +62,8 @@ int listen_erzeugen(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm))
         return 1;
+    gewk = cli_gewichtsklasse(dm, wk, akid, gewk);
+    akid = cli_altersklasse(dm, wk, akid);
 
     QString sql = QStringLiteral("select GKAKID, GKGEWK from gew_klassen where GKWKNR = ?");
     QVariantList werte {wk};
@@ -88,11 +90,13 @@ int listen_erzeugen(CliKontext &ctx, const QStringList &args)
     }
 
     int rc = 0;
+    int mit_teilnehmern = 0;
     for (const auto &[a, g] : klassen) {
         const int n = calc_anzahl(wk, a, g);
         // Without a named weight class, empty classes simply have no list.
         if (n == 0 && gewk.isEmpty())
             continue;
+        ++mit_teilnehmern;
         QString typ = o.wert(QStringLiteral("type"));
         // Without a type the class gets what the list window presets for its
         // count (round robin up to 5, pools for 6 to 8, ...); beyond the
@@ -113,6 +117,11 @@ int listen_erzeugen(CliKontext &ctx, const QStringList &args)
         ctx.out << a << ';' << g << ';' << typ << ';' << n << ';' << kaempfe << '\n';
     }
     ctx.out.flush();
+    // Asked for lists and none could be made: not a success.
+    if (mit_teilnehmern == 0) {
+        zeige_meldung(31007);
+        return 1;
+    }
     return rc;
 }
 

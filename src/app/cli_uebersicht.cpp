@@ -62,8 +62,9 @@ int uebersicht_setzen(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, *wk))
         return 1;
-    const QString akid = o.wert(QStringLiteral("age-class")).trimmed();
-    const QString gewk = o.wert(QStringLiteral("weight-class")).trimmed();
+    // The row is saved under the stored spelling of the class, whatever case was typed.
+    const QString akid = cli_altersklasse(dm, *wk, o.wert(QStringLiteral("age-class")));
+    const QString gewk = cli_gewichtsklasse(dm, *wk, akid, o.wert(QStringLiteral("weight-class")));
     const auto zeilen = uebersicht_lesen(*wk, akid);
     if (!zeilen) {
         zeige_meldung(19902);
@@ -71,7 +72,7 @@ int uebersicht_setzen(CliKontext &ctx, const QStringList &args)
     }
     const UebersichtZeile *z = nullptr;
     for (const UebersichtZeile &r : *zeilen)
-        if (r.gewk == gewk)
+        if (r.akid == akid && r.gewk == gewk)
             z = &r;
     if (!z) {
         ctx.err << "Gewichtsklasse " << akid << ' ' << gewk << " nicht gefunden" << Qt::endl;
@@ -81,18 +82,25 @@ int uebersicht_setzen(CliKontext &ctx, const QStringList &args)
     const QString status
         = o.hat(QStringLiteral("status")) ? o.wert(QStringLiteral("status")) : QString::number(z->stat);
     const QString matte = o.hat(QStringLiteral("mat")) ? o.wert(QStringLiteral("mat")) : z->matt;
-    if (const int m = uebersicht_speichern(*wk, akid, gewk, status, matte, z->text)) {
+    if (const int m = uebersicht_speichern(*wk, z->akid, z->gewk, status, matte, z->text)) {
         zeige_meldung(m);
         return 1;
     }
     // As the window shows the row after its save: with the automatic status.
-    const auto neu = uebersicht_aktualisieren(*wk, akid);
-    if (neu)
-        for (const UebersichtZeile &r : *neu)
-            if (r.gewk == gewk)
-                zeile_ausgeben(ctx, r);
-    ctx.out.flush();
-    return 0;
+    const auto neu = uebersicht_aktualisieren(*wk, z->akid);
+    if (!neu) {
+        zeige_meldung(19902);
+        return 1;
+    }
+    for (const UebersichtZeile &r : *neu)
+        if (r.akid == z->akid && r.gewk == z->gewk) {
+            zeile_ausgeben(ctx, r);
+            ctx.out.flush();
+            return 0;
+        }
+    // Deleted by another copy meanwhile: nothing was stored.
+    ctx.err << "Gewichtsklasse " << akid << ' ' << gewk << " nicht gefunden" << Qt::endl;
+    return 1;
 }
 
 int protokoll(CliKontext &ctx, const QStringList &args)
@@ -114,8 +122,8 @@ int protokoll(CliKontext &ctx, const QStringList &args)
     DatenmodulWechsel wechsel(&dm);
     if (!cli_db_oeffnen(dm) || !cli_wettkampf_da(ctx, dm, *wk))
         return 1;
-    const QString akid = o.wert(QStringLiteral("age-class")).trimmed();
-    const QString gewk = o.wert(QStringLiteral("weight-class")).trimmed();
+    const QString akid = cli_altersklasse(dm, *wk, o.wert(QStringLiteral("age-class")));
+    const QString gewk = cli_gewichtsklasse(dm, *wk, akid, o.wert(QStringLiteral("weight-class")));
     if (!kampf_lesen(*wk, akid, gewk, *pos)) {
         zeige_meldung(3012);
         return 1;

@@ -3,6 +3,7 @@
 #include "cli_verben.h"
 #include "cli.h"
 
+#include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
 #include "core/verbindung.h"
@@ -42,6 +43,38 @@ bool cli_wettkampf_da(CliKontext &ctx, Tdm &dm, int wk)
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The stored spelling where exactly one row of the query matches the typed
+// text in upper case; the trimmed text otherwise.
+QString gespeicherte_form(Tdm &dm, const QString &sql, QVariantList werte, const QString &text)
+{
+    const QString eingabe = text.trimmed();
+    if (eingabe.isEmpty())
+        return eingabe;
+    werte << gross_schreiben(sql_maskieren(eingabe));
+    const auto treffer = dm.textspalte(sql, werte);
+    return treffer && treffer->size() == 1 ? treffer->first() : eingabe;
+}
+
+} // namespace
+
+QString cli_altersklasse(Tdm &dm, int wk, const QString &text)
+{
+    return gespeicherte_form(dm,
+                             QStringLiteral("select AKAKID from klassen where AKWKNR = ? and ")
+                                 + dm.sql_gross(QStringLiteral("AKAKID")) + QStringLiteral(" = ?"),
+                             {wk}, text);
+}
+
+QString cli_gewichtsklasse(Tdm &dm, int wk, const QString &akid, const QString &text)
+{
+    return gespeicherte_form(dm,
+                             QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and ")
+                                 + dm.sql_gross(QStringLiteral("GKGEWK")) + QStringLiteral(" = ?"),
+                             {wk, cli_altersklasse(dm, wk, akid)}, text);
 }
 
 const std::vector<CliVerb> &cli_verben()

@@ -30,6 +30,13 @@ bool cli_db_oeffnen(Tdm &dm, bool anlegen = true);
 // the database cannot be read) otherwise.
 bool cli_wettkampf_da(CliKontext &ctx, Tdm &dm, int wk);
 
+// Class names typed on the command line compare in upper case, as in the
+// windows: the stored spelling of the age class (of the weight class within
+// that age class), or the typed text, trimmed, when the tournament has none,
+// so the verb reports the class as unknown in its own way.
+QString cli_altersklasse(Tdm &dm, int wk, const QString &text);
+QString cli_gewichtsklasse(Tdm &dm, int wk, const QString &akid, const QString &text);
+
 // One function per group of verbs; cli_verben() calls them in order.
 void cli_verben_allgemein(std::vector<CliVerb> &v);
 void cli_verben_db(std::vector<CliVerb> &v);

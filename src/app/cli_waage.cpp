@@ -14,7 +14,8 @@ namespace obi {
 namespace {
 
 const QString aufruf_lesen = QStringLiteral("scale read [--port P]");
-const QString aufruf_wiegen = QStringLiteral("weighin --tournament NUMMER --start-number STARTNUMMER --weight GEWICHT");
+const QString aufruf_wiegen
+    = QStringLiteral("weighin --tournament NUMMER --start-number STARTNUMMER --weight GEWICHT [--move]");
 const QString aufruf_offen = QStringLiteral("weighin missing --tournament NUMMER [--age-class A]");
 
 int waage_lesen(CliKontext &ctx, const QStringList &args)
@@ -37,12 +38,14 @@ int waage_lesen(CliKontext &ctx, const QStringList &args)
 int wiegen(CliKontext &ctx, const QStringList &args)
 {
     CliOptionen o;
-    const auto wk = cli_wettkampf_optionen(ctx, args, aufruf_wiegen,
-                                           {QStringLiteral("start-number"), QStringLiteral("weight")}, o);
+    const QSet<QString> pflicht {QStringLiteral("tournament"), QStringLiteral("start-number"),
+                                 QStringLiteral("weight")};
+    if (!cli_optionen_lesen(ctx, args, aufruf_wiegen,
+                            {.optionen = pflicht, .schalter = {QStringLiteral("move")}, .pflicht = pflicht}, o))
+        return 2;
+    const auto wk = cli_wettkampfnummer(ctx, o.wert(QStringLiteral("tournament")));
     if (!wk)
         return 2;
-    if (!o.hat(QStringLiteral("start-number")) || !o.hat(QStringLiteral("weight")))
-        return cli_aufruf_zeigen(ctx, aufruf_wiegen);
 
     Tdm dm;
     DatenmodulWechsel wechsel(&dm);
@@ -69,14 +72,24 @@ int wiegen(CliKontext &ctx, const QStringList &args)
         zeige_meldung(21003);
         return 1;
     }
+    // The class of the weight as typed, as the window looks it up: 34,05 is
+    // above the limit 34 even though it is stored as 34,0.
+    const QString gewk = get_gewKlasse(dm, *wk, eingabe, ak);
     const QString gewicht = dezimal_text(1, *wert);
-    const QString gewk = get_gewKlasse(dm, *wk, gewicht, ak);
     if (gewk.isEmpty()) {
         ctx.err << "Keine Gewichtsklasse für " << gewicht << " kg in der Altersklasse " << ak << Qt::endl;
         return 1;
     }
     const int stnr = trim_rechts(p.stnr).toInt();
-    if (const int m = update_stnr(dm, *wk, stnr, p, ak, gewk, gewicht); m != 0) {
+    // Out of another class's generated list only when asked for.
+    std::optional<FremdeListe> fremd;
+    const int m = update_stnr(dm, *wk, stnr, p, ak, gewk, gewicht, o.schalter.contains(QStringLiteral("move")), &fremd);
+    if (m == kInFremderListe && fremd) {
+        ctx.err << trim_rechts(p.name) << ", " << trim_rechts(p.vorname) << " steht bereits in der "
+                << fremde_liste_text(*fremd) << "; in " << ak << ' ' << gewk << " umsetzen nur mit --move" << Qt::endl;
+        return 1;
+    }
+    if (m != 0) {
         zeige_meldung(m);
         return 1;
     }
@@ -117,10 +130,11 @@ void cli_verben_waage(std::vector<CliVerb> &v)
                                 "ausgeben; ohne gültiges Gewicht die Meldung und Exit 1"),
                  waage_lesen});
     v.push_back({QStringLiteral("weighin"),
-                 QStringLiteral("--tournament NUMMER --start-number STARTNUMMER --weight GEWICHT"),
+                 QStringLiteral("--tournament NUMMER --start-number STARTNUMMER --weight GEWICHT [--move]"),
                  QStringLiteral("Gewicht eines gemeldeten Judokas speichern wie die Waage (Startnummer mit "
                                 "Prüfziffer, 1239 oder 123.9): Startnummer;Name;Vorname;Altersklasse;"
-                                "Gewichtsklasse;Gewicht"),
+                                "Gewichtsklasse;Gewicht; aus der Wettkampfliste einer anderen Klasse nur mit --move "
+                                "(dort wie gestrichen)"),
                  wiegen});
     v.push_back({QStringLiteral("weighin missing"), QStringLiteral("--tournament NUMMER [--age-class A]"),
                  QStringLiteral("Gemeldete, aktive Judokas ohne Gewicht: Startnummer;Name;Vorname;Altersklasse;"

@@ -169,6 +169,18 @@ std::optional<Kampfliste> laden(const Klasse &k, std::vector<int> &meldungen)
         }
         liste.streichung_setzen(stnr, code, it->second);
     }
+    // A participant of the list who has left its class (weighed into another
+    // one) can no longer fight here, now or in a later round.
+    auto weg = db.abfrage(QStringLiteral("select w.WLSTNR from wk_liste w inner join starter s "
+                                         "on s.STWKNR = w.WLWKNR and s.STSTNR = w.WLSTNR "
+                                         "where w.WLWKNR = ? and w.WLAKID = ? and w.WLGEWK = ? and w.WLLPOS > ? "
+                                         "and w.WLLPOS < ? and w.WLSTNR > 0 "
+                                         "and (s.STAKID <> w.WLAKID or s.STGEWK <> w.WLGEWK)"),
+                          k.filter() + QVariantList {kTeilnehmerBasis, 2 * kTeilnehmerBasis});
+    if (!weg)
+        return std::nullopt;
+    while (weg->next())
+        liste.streichung_setzen(weg->value(0).toInt(), kStreichungUmgesetzt, kUmgesetztText);
     return liste;
 }
 
@@ -208,9 +220,12 @@ bool schreiben(const Klasse &k, const Kampfliste &liste)
         ok = db.Execute_SQL(
             QStringLiteral("update starter set STPLTZ = '' where STWKNR = ? and STAKID = ? and STGEWK = ?"), kl);
     if (ok && !liste.plaetze().empty()) {
-        Anweisung platz(db, QStringLiteral("update starter set STPLTZ = ? where STWKNR = ? and STSTNR = ?"));
+        // Only participants of this class: one who has left it keeps no place here.
+        Anweisung platz(db,
+                        QStringLiteral("update starter set STPLTZ = ? where STWKNR = ? and STSTNR = ? "
+                                       "and STAKID = ? and STGEWK = ?"));
         for (const auto &[stnr, text] : liste.plaetze())
-            ok = ok && platz({text, k.wk, stnr});
+            ok = ok && platz({text, k.wk, stnr, k.akid, k.gewk});
     }
     if (ok && !liste.protokoll_loeschen().empty()) {
         Anweisung prot(db,

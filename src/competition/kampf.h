@@ -36,9 +36,17 @@ struct Listenausgang {
     void zeigen() const;
 };
 
+// A participant who stands in a participant slot of a list but has left its
+// class (weighed into another one) can no longer fight in it: the
+// advancement pass counts him as withdrawn with this code, above every key of
+// lookup table "Streichungen" (two digits), and this description.
+inline constexpr int kStreichungUmgesetzt = 100;
+inline const QString kUmgesetztText = QStringLiteral("in eine andere Gewichtsklasse umgesetzt");
+
 // Advancement pass: fills the fighters of every open bout from the positions
 // its template row names and decides walk-overs (byes, withdrawn
-// participants), repeated until nothing changes. 31045 when the class has no
+// participants, participants who left the class), repeated until nothing
+// changes. 31045 when the class has no
 // list or rows of several types. False when nothing could be written. With
 // entschieden the number of bouts the pass decided.
 bool auto_kampf(int wk, const QString &akid, const QString &gewk, int *entschieden = nullptr);

@@ -203,19 +203,27 @@ bool schreiben_liste(int wk, const QString &akid, const QString &gewk, QString &
         return false;
     }
 
-    // Without regeneration an existing list stays, and its type wins.
+    // Without regeneration an existing list stays, and its type wins. A
+    // participant of the list who has left the class (weighed into another
+    // one) stays in it as withdrawn and is not counted on either side.
     if (!neu) {
-        auto q = db.abfrage(QStringLiteral("select WLLTYP from wk_liste where") + wl_filter
-                                + QStringLiteral(" and WLSTNR > 0 and WLLPOS > ? and WLLPOS < ?"),
+        auto q = db.abfrage(QStringLiteral("select w.WLLTYP, s.STSTNR, s.STAKID = w.WLAKID and s.STGEWK = w.WLGEWK "
+                                           "from wk_liste w left join starter s "
+                                           "on s.STWKNR = w.WLWKNR and s.STSTNR = w.WLSTNR "
+                                           "where w.WLWKNR = ? and w.WLAKID = ? and w.WLGEWK = ? and w.WLSTNR > 0 "
+                                           "and w.WLLPOS > ? and w.WLLPOS < ?"),
                             kl + QVariantList {kTeilnehmerBasis, 2 * kTeilnehmerBasis});
-        int m = 0;
+        int belegt = 0; // slots holding a participant
+        int m = 0; // of them, participants still in the class
         QString alt;
         while (q && q->next()) {
-            if (m == 0)
+            if (belegt++ == 0)
                 alt = q->value(0).toString();
-            ++m;
+            const bool weg = !q->value(1).isNull() && !q->value(2).toBool();
+            if (!weg)
+                ++m;
         }
-        if (m > 0) {
+        if (belegt > 0) {
             if (!typ.trimmed().isEmpty() && typ != alt)
                 zeige_meldung(304);
             typ = alt;

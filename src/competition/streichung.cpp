@@ -112,40 +112,6 @@ StreichungPruefung streichung_pruefen(int wknr, const StreichungStarter &s, cons
 
 namespace {
 
-// Holds the messages of the advancement pass until the transaction is over,
-// so no message box waits while other copies are locked out.
-class Meldungspuffer final : public Melder
-{
-public:
-    Meldungspuffer()
-        : m_alt(melder())
-    {
-        setze_melder(this);
-    }
-    ~Meldungspuffer() override { setze_melder(&m_alt); }
-    Meldungspuffer(const Meldungspuffer &) = delete;
-    Meldungspuffer &operator=(const Meldungspuffer &) = delete;
-
-    void zeige(const QString &text, QChar art, const QString &titel) override { m_gemerkt.append({text, art, titel}); }
-    bool frage(const QString &frage) override { return m_alt.frage(frage); }
-    // Shows what was held back, in order.
-    void weitergeben()
-    {
-        for (const Gemerkt &g : std::as_const(m_gemerkt))
-            m_alt.zeige(g.text, g.art, g.titel);
-        m_gemerkt.clear();
-    }
-
-private:
-    struct Gemerkt {
-        QString text;
-        QChar art;
-        QString titel;
-    };
-    Melder &m_alt;
-    QList<Gemerkt> m_gemerkt;
-};
-
 void speichern_in_transaktion(int wknr, int stnr, const QString &eingabe, StreichungErgebnis &e)
 {
     Tdm &d = dm();

@@ -7,11 +7,49 @@
 // its own); they return the number of the message to show.
 #pragma once
 
+#include "core/meldungen.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace obi {
+
+// Holds the messages of the advancement pass until the transaction around it
+// is over, so no message box waits while other copies are locked out; every
+// write that withdraws a participant runs the pass inside its own transaction.
+class Meldungspuffer final : public Melder
+{
+public:
+    Meldungspuffer()
+        : m_alt(melder())
+    {
+        setze_melder(this);
+    }
+    ~Meldungspuffer() override { setze_melder(&m_alt); }
+    Meldungspuffer(const Meldungspuffer &) = delete;
+    Meldungspuffer &operator=(const Meldungspuffer &) = delete;
+
+    void zeige(const QString &text, QChar art, const QString &titel) override { m_gemerkt.append({text, art, titel}); }
+    bool frage(const QString &frage) override { return m_alt.frage(frage); }
+    // Shows what was held back, in order.
+    void weitergeben()
+    {
+        for (const Gemerkt &g : std::as_const(m_gemerkt))
+            m_alt.zeige(g.text, g.art, g.titel);
+        m_gemerkt.clear();
+    }
+
+private:
+    struct Gemerkt {
+        QString text;
+        QChar art;
+        QString titel;
+    };
+    Melder &m_alt;
+    QList<Gemerkt> m_gemerkt;
+};
 
 // The participant as the withdrawal window shows it.
 struct StreichungStarter {

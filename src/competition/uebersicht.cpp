@@ -88,13 +88,19 @@ bool zeile_schreiben(int wk, const QString &akid, const QString &gewk, int statu
 
 } // namespace
 
-int status_automatisch(int s, bool matte, int offen)
+int status_automatisch(int s, bool matte, int offen, bool liste)
 {
     // Every rule is tested against the status as read; the last one that
     // applies stands.
     int neu = s;
     if (matte && s < kStatusMatte)
         neu = kStatusMatte;
+    if (!liste) {
+        // Nothing fought yet; a "beendet" of old is taken back.
+        if (s >= kStatusBeendet)
+            neu = matte ? kStatusMatte : kStatusNeu;
+        return neu;
+    }
     if (offen <= 3 && s < kStatusLaeuft)
         neu = kStatusLaeuft;
     if (offen < 1 && s < kStatusBeendet)
@@ -112,11 +118,11 @@ std::optional<QVector<UebersichtZeile>> uebersicht_lesen(int wk, const QString &
     // Participants and open bout slots counted once per class by the
     // database, whatever the number of classes.
     QString sql = QStringLiteral(
-        "select g.GKAKID, g.GKGEWK, g.GKSTAT, g.GKMATT, g.GKTEXT, s.anzahl, w.offen from gew_klassen g "
+        "select g.GKAKID, g.GKGEWK, g.GKSTAT, g.GKMATT, g.GKTEXT, s.anzahl, w.offen, w.zeilen from gew_klassen g "
         "left join (select STAKID, STGEWK, count(*) as anzahl from starter where STWKNR = ? "
         "group by STAKID, STGEWK) s on s.STAKID = g.GKAKID and s.STGEWK = g.GKGEWK "
-        "left join (select WLAKID, WLGEWK, count(*) as offen from wk_liste where WLWKNR = ? and WLSTAT < 5 "
-        "group by WLAKID, WLGEWK) w on w.WLAKID = g.GKAKID and w.WLGEWK = g.GKGEWK "
+        "left join (select WLAKID, WLGEWK, sum(case when WLSTAT < 5 then 1 else 0 end) as offen, count(*) as zeilen "
+        "from wk_liste where WLWKNR = ? group by WLAKID, WLGEWK) w on w.WLAKID = g.GKAKID and w.WLGEWK = g.GKGEWK "
         "where g.GKWKNR = ?");
     QVariantList werte {wk, wk, wk};
     if (!akid.isEmpty()) {
@@ -141,6 +147,7 @@ std::optional<QVector<UebersichtZeile>> uebersicht_lesen(int wk, const QString &
         const int offen = q->value(6).toInt();
         if (offen != 0)
             z.offn = QString::number(offen);
+        z.liste = q->value(7).toInt() > 0;
         status_spalten(z, *saetze);
         zeilen.append(z);
     }
@@ -154,7 +161,7 @@ std::optional<QVector<UebersichtZeile>> uebersicht_aktualisieren(int wk, const Q
         return std::nullopt;
     bool geschrieben = false;
     for (UebersichtZeile &z : *zeilen) {
-        const int neu = status_automatisch(z.stat, !trim_rechts(z.matt).isEmpty(), z.offen());
+        const int neu = status_automatisch(z.stat, !trim_rechts(z.matt).isEmpty(), z.offen(), z.liste);
         if (neu == z.stat)
             continue;
         // A failed update keeps the old status and is not reported.
@@ -203,7 +210,17 @@ int uebersicht_speichern(int wk, const QString &akid, const QString &gewk, QStri
         return m;
     if (const int m = pruefe_matte(matte))
         return m;
-    if (!zeile_schreiben(wk, akid, gewk, status.toInt(), matte, trim_rechts(bemerkung)))
+    // A class that is not there (deleted meanwhile, or named otherwise) would
+    // make the update meet no row and store nothing without a word.
+    Transaktion t(dm());
+    const QVariant da = dm().einzelwert(
+        QStringLiteral("select count(*) from gew_klassen where GKWKNR = ? and GKAKID = ? and GKGEWK = ?"),
+        {wk, akid, gewk});
+    if (!t.aktiv() || !da.isValid())
+        return 19902;
+    if (da.toInt() == 0)
+        return 31003;
+    if (!zeile_schreiben(wk, akid, gewk, status.toInt(), matte, trim_rechts(bemerkung)) || !t.commit())
         return 19902;
     return 0;
 }

@@ -25,6 +25,7 @@ struct UebersichtZeile {
     int stba = 0; // calcSTBA: bar length 0..20
     QString blkn; // calcBLKN: the bar
     QString offn; // calcOFFN: open bout slots as text, empty when none
+    bool liste = false; // the class has bout-list rows
     int offen() const { return offn.toInt(); }
     QString pkey() const { return akid + gewk; }
 };
@@ -37,8 +38,10 @@ inline constexpr int kStatusBeendet = 8;
 
 // The status the automatic rules give a class with status s, a mat or not,
 // and this many open bouts; the rules never lower a status except from 8 or
-// more back to 6.
-int status_automatisch(int s, bool matte, int offen);
+// more back to 6. A class without a list has no bouts to be open or done:
+// only the mat counts, and it is never "beendet" (8 or more go back to 4
+// with a mat, else 0).
+int status_automatisch(int s, bool matte, int offen, bool liste);
 
 // The rows of the overview in GKAKID, GKSORT order (only age class akid, in
 // any case, when not empty) with their computed columns, from a fixed number of queries
@@ -61,7 +64,7 @@ int pruefe_matte(QString &matte);
 
 // btnSaveClick: checks status and mat (in this order) and stores status, mat
 // and remark of the class. 0 when stored, else the message number (not
-// shown; 19902 for a failed write).
+// shown; 31003 when the class is not there, 19902 for a failed write).
 int uebersicht_speichern(int wk, const QString &akid, const QString &gewk, QString status, QString matte,
                          const QString &bemerkung);
 

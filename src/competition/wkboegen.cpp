@@ -44,15 +44,17 @@ Baumteil trostteil(std::vector<int> wurzeln, bool buchstaben, std::map<int, QStr
 }
 
 // Final round: the final and the two bronze bouts; the entries come from the
-// other sheets.
-Bogen finalbogen(int finale, int bronze1, int bronze2, const std::vector<int> &eintraege,
+// other sheets. Letter labels only where the bouts are fed by repechage
+// groups: the loser slots of a double knock-out (2109, 2110 of the semi-finals)
+// are named by their bout numbers.
+Bogen finalbogen(int finale, int bronze1, int bronze2, const std::vector<int> &eintraege, bool buchstaben,
                  std::map<int, QString> labels = {})
 {
     Baumteil t;
     t.wurzeln = {finale, bronze1, bronze2};
     t.blaetter = std::set<int>(eintraege.begin(), eintraege.end());
     t.blatt = Blattart::Eintrag;
-    t.buchstaben = true;
+    t.buchstaben = buchstaben;
     t.labels = std::move(labels);
     t.marken = {{finale, QStringLiteral("1.")}, {bronze1, QStringLiteral("3.")}, {bronze2, QStringLiteral("3.")}};
     t.zeilen_je_blatt = 2;
@@ -94,7 +96,8 @@ std::vector<Bogen> boegen_fuer(const QString &typ, const Druckauswahl &a)
                     {5202, QStringLiteral("B2")},
                     {5102, QStringLiteral("A2")},
                     {5201, QStringLiteral("B1")}};
-        t.marken = {{15, k1}, {13, k3}, {14, k3}};
+        // The winners of 13 and 14 meet in the final; their losers are third.
+        t.marken = {{15, k1}};
         t.zeilen_je_blatt = 2;
         b.push_back({Bogen::Art::Pool, QString(), {t}, 3});
         return b;
@@ -112,7 +115,7 @@ std::vector<Bogen> boegen_fuer(const QString &typ, const Druckauswahl &a)
         if (a.trost)
             b.push_back(baumbogen(kTrost, trostteil({57, 58}, false, {{57, k3}, {58, k3}}), 7));
         if (a.final)
-            b.push_back(finalbogen(59, 57, 58, {33, 34, 35, 36, 51, 52, 53, 54}));
+            b.push_back(finalbogen(59, 57, 58, {33, 34, 35, 36, 51, 52, 53, 54}, false));
         return b;
     }
     if (typ == QStringLiteral("DOPPELKO64")) {
@@ -129,7 +132,7 @@ std::vector<Bogen> boegen_fuer(const QString &typ, const Druckauswahl &a)
                           trostteil({117, 118}, false, {{117, QStringLiteral("E")}, {118, QStringLiteral("F")}})));
         }
         if (a.final)
-            b.push_back(finalbogen(123, 121, 122, {89, 90, 91, 92, 115, 116, 117, 118},
+            b.push_back(finalbogen(123, 121, 122, {89, 90, 91, 92, 115, 116, 117, 118}, false,
                                    {{115, QStringLiteral("C")},
                                     {116, QStringLiteral("D")},
                                     {117, QStringLiteral("E")},
@@ -143,7 +146,7 @@ std::vector<Bogen> boegen_fuer(const QString &typ, const Druckauswahl &a)
         if (a.trost)
             b.push_back(baumbogen(kTrost, trostteil({41, 42}, true, {{41, k3}, {42, k3}}), 7));
         if (a.final)
-            b.push_back(finalbogen(43, 41, 42, {25, 26, 27, 28, 35, 36, 37, 38}));
+            b.push_back(finalbogen(43, 41, 42, {25, 26, 27, 28, 35, 36, 37, 38}, true));
         return b;
     }
     if (typ == QStringLiteral("KODT64") || typ == QStringLiteral("KODT128")) {
@@ -179,7 +182,7 @@ std::vector<Bogen> boegen_fuer(const QString &typ, const Druckauswahl &a)
                 labels[erste_gruppe + j] = buchstaben.mid(4 + j, 1);
             }
             const int finale = gross ? 147 : 79;
-            b.push_back(finalbogen(finale, finale - 2, finale - 1, eintraege, labels));
+            b.push_back(finalbogen(finale, finale - 2, finale - 1, eintraege, true, labels));
         }
         return b;
     }

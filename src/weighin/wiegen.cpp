@@ -2,6 +2,9 @@
 
 #include "barcode.h"
 
+#include "competition/kampf.h"
+#include "competition/positionen.h"
+#include "competition/streichung.h"
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
@@ -321,8 +324,61 @@ QString get_gewKlasse(Tdm &d, int wk, const QString &gewicht, const QString &alt
     return {};
 }
 
-int update_stnr(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &altersklasse,
-                const QString &gewichtsklasse, const QString &gewicht)
+namespace {
+
+QString anzahl_text(int n, const char *einzahl, const char *mehrzahl)
+{
+    return QString::number(n) + u' ' + QString::fromUtf8(n == 1 ? einzahl : mehrzahl);
+}
+
+// The list of the participant's present class, when it holds him in a
+// participant slot and the weigh-in would move him into another class.
+// False on a read error.
+bool fremde_liste_lesen(Tdm &d, int wk, int stnr, const QString &altersklasse, const QString &gewichtsklasse,
+                        std::optional<FremdeListe> &liste)
+{
+    liste.reset();
+    auto q = d.abfrage(QStringLiteral("select STAKID, STGEWK from starter where STWKNR = ? and STSTNR = ?"),
+                       {QVariant(wk), QVariant(stnr)});
+    if (!q)
+        return false;
+    if (!q->next())
+        return true;
+    FremdeListe l;
+    l.altersklasse = q->value(0).toString();
+    l.gewichtsklasse = q->value(1).toString();
+    // Compared as stored: the list knows its class only in that spelling.
+    if (l.altersklasse == trim_rechts(altersklasse) && l.gewichtsklasse == trim_rechts(gewichtsklasse))
+        return true;
+    const QVariantList klasse {QVariant(wk), QVariant(l.altersklasse), QVariant(l.gewichtsklasse)};
+    const QString filter = QStringLiteral(" from wk_liste where WLWKNR = ? and WLAKID = ? and WLGEWK = ?");
+    const QVariant drin = d.einzelwert(QStringLiteral("select count(*)") + filter
+                                           + QStringLiteral(" and WLLPOS > ? and WLLPOS < ? and WLSTNR = ?"),
+                                       klasse + QVariantList {kTeilnehmerBasis, 2 * kTeilnehmerBasis, stnr});
+    if (!drin.isValid())
+        return false;
+    if (drin.toInt() == 0)
+        return true;
+    const QString seine = QStringLiteral(" and WLLPOS >= ? and WLLPOS <= ? and (WLBLAU = ? or WLWEIS = ?)");
+    const QVariantList seineWerte {kErsterKampf, kLetzterKampf, stnr, stnr};
+    const QVariant entschieden
+        = d.einzelwert(QStringLiteral("select count(*)") + filter + seine
+                           + QStringLiteral(" and WLSTAT = ? and WLBLAU > 0 and WLWEIS > 0"),
+                       klasse + seineWerte + QVariantList {status_zahl(Kampfstatus::entschieden)});
+    const QVariant offen
+        = d.einzelwert(QStringLiteral("select count(*)") + filter + seine + QStringLiteral(" and WLSTAT < ?"),
+                       klasse + seineWerte + QVariantList {status_zahl(Kampfstatus::entschieden)});
+    if (!entschieden.isValid() || !offen.isValid())
+        return false;
+    l.entschieden = entschieden.toInt();
+    l.offen = offen.toInt();
+    liste = l;
+    return true;
+}
+
+int speichern_in_transaktion(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &altersklasse,
+                             const QString &gewichtsklasse, const QString &gewicht, bool umsetzen,
+                             std::optional<FremdeListe> *fremd)
 {
     Transaktion t(d);
     if (!t.aktiv())
@@ -333,6 +389,15 @@ int update_stnr(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &a
         return 19902;
     if (da.toInt() != 1)
         return 31009; // another copy deleted the participant meanwhile
+    // Read under the transaction, so a list generated meanwhile is seen.
+    std::optional<FremdeListe> liste;
+    if (!fremde_liste_lesen(d, wk, stnr, altersklasse, gewichtsklasse, liste))
+        return 19902;
+    if (liste && !umsetzen) {
+        if (fremd)
+            *fremd = liste;
+        return kInFremderListe;
+    }
     SqlFelder felder = {
         {QStringLiteral("STNAME"), QStringLiteral("T"), trim_rechts(p.name)},
         {QStringLiteral("STVNAM"), QStringLiteral("T"), trim_rechts(p.vorname)},
@@ -346,15 +411,54 @@ int update_stnr(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &a
         felder.push_back({QStringLiteral("STJG"), QStringLiteral("N"), trim_rechts(p.jahrgang)});
     if (ist_los(p.los))
         felder.push_back({QStringLiteral("STLOS"), QStringLiteral("N"), trim_rechts(p.los)});
+    if (liste) {
+        // Place and withdrawal code belong to the list he leaves.
+        felder.push_back({QStringLiteral("STPLTZ"), QStringLiteral("T"), QString()});
+        felder.push_back({QStringLiteral("STSTAT"), QStringLiteral("N"), QStringLiteral("0")});
+    }
     const SqlTeil set = sql_setliste(felder, int(felder.size()));
     QVariantList werte = set.werte;
     werte << QVariant(wk) << QVariant(stnr);
     if (!d.Execute_SQL(QStringLiteral("update starter set ") + set.text
                            + QStringLiteral(" where STWKNR = ? and STSTNR = ?"),
-                       werte)
-        || !t.commit())
+                       werte))
+        return 19902;
+    // The old list's pass now counts him as withdrawn (he left its class) and
+    // decides his open bouts; joins this transaction.
+    if (liste && !auto_kampf(wk, liste->altersklasse, liste->gewichtsklasse))
+        return 19902;
+    if (!t.commit())
         return 19902;
     return 0;
+}
+
+} // namespace
+
+QString fremde_liste_text(const FremdeListe &l)
+{
+    return QStringLiteral("Wettkampfliste ") + trim_rechts(l.altersklasse) + u' ' + trim_rechts(l.gewichtsklasse)
+        + QStringLiteral(" (") + anzahl_text(l.entschieden, "Kampf", "Kämpfe") + QStringLiteral(" entschieden, ")
+        + QString::number(l.offen) + QStringLiteral(" offen)");
+}
+
+QString umsetzen_frage(const Wiegeperson &p, const FremdeListe &l, const QString &altersklasse,
+                       const QString &gewichtsklasse)
+{
+    return trim_rechts(p.name) + QStringLiteral(", ") + trim_rechts(p.vorname)
+        + QStringLiteral(" steht bereits in der ") + fremde_liste_text(l) + QStringLiteral(".\nTrotzdem in ")
+        + trim_rechts(altersklasse) + u' ' + trim_rechts(gewichtsklasse)
+        + QStringLiteral(" umsetzen? Die offenen Kämpfe in ") + trim_rechts(l.altersklasse) + u' '
+        + trim_rechts(l.gewichtsklasse) + QStringLiteral(" werden wie bei einer Streichung gegen ihn entschieden.");
+}
+
+int update_stnr(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &altersklasse,
+                const QString &gewichtsklasse, const QString &gewicht, bool umsetzen, std::optional<FremdeListe> *fremd)
+{
+    // Messages of the old list's pass wait until the transaction is over.
+    Meldungspuffer puffer;
+    const int m = speichern_in_transaktion(d, wk, stnr, p, altersklasse, gewichtsklasse, gewicht, umsetzen, fremd);
+    puffer.weitergeben();
+    return m;
 }
 
 namespace {

@@ -98,11 +98,38 @@ std::optional<double> gewicht_aus_text(const QString &text);
 // else empty. Empty for a weight of 0 or less, or no number.
 QString get_gewKlasse(Tdm &d, int wk, const QString &gewicht, const QString &altersklasse);
 
+// The generated bout list of the class a registered participant is in now,
+// when the weigh-in would move him into another class.
+struct FremdeListe {
+    QString altersklasse;
+    QString gewichtsklasse;
+    int entschieden = 0; // his bouts decided against a real opponent
+    int offen = 0; // his bouts not yet decided
+};
+
+// "Wettkampfliste U18 -73 (2 Kämpfe entschieden, 1 offen)"
+QString fremde_liste_text(const FremdeListe &l);
+// The weigh-in window's question before such a move.
+QString umsetzen_frage(const Wiegeperson &p, const FremdeListe &l, const QString &altersklasse,
+                       const QString &gewichtsklasse);
+
+// update_stnr refused: the participant stands in the list of the class he
+// would leave (not a message number; the caller asks or refuses).
+inline constexpr int kInFremderListe = -1;
+
 // Stores the weigh-in of a registered participant: name, first name, age
-// class, weight class and weight, and the checked year and club. 31009 when the participant is gone, 19902
-// on a database error, 0 otherwise.
+// class, weight class and weight, and the checked year and club. 31009 when
+// the participant is gone, 19902 on a database error, 0 otherwise.
+// A participant whose class has a generated list holding him is moved into
+// another class only with umsetzen (the operator confirmed); otherwise
+// kInFremderListe and that list in *fremd, nothing stored. A move leaves the
+// old list as a withdrawal does, in the same transaction: his open bouts
+// there are decided against him, now and in later rounds, and the place and
+// withdrawal code of the old list are taken from him. d must be dm(), the
+// data module of the advancement pass.
 int update_stnr(Tdm &d, int wk, int stnr, const Wiegeperson &p, const QString &altersklasse,
-                const QString &gewichtsklasse, const QString &gewicht);
+                const QString &gewichtsklasse, const QString &gewicht, bool umsetzen = false,
+                std::optional<FremdeListe> *fremd = nullptr);
 
 // A registered, active participant without a weight yet.
 struct Ungewogen {

@@ -161,6 +161,25 @@ TEST_P(CliListen, UnbekannteKlasseUndFalscheAufrufe)
     EXPECT_EQ(datenmodul().anzahl_Saetze(QStringLiteral("select * from wk_liste")), 0);
 }
 
+// Class names compare in upper case; an age class none of whose classes has
+// a participant gets no list, and the verb says so.
+TEST_P(CliListen, KlassenInJederSchreibweise)
+{
+    const Lauf l = erzeugen({QStringLiteral("--age-class"), QStringLiteral("u15"), QStringLiteral("--weight-class"),
+                             QStringLiteral("-40")});
+    EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_EQ(l.out, QStringLiteral("U15;-40;JGJ03;3;3\n"));
+    EXPECT_EQ(typ("-40"), QStringLiteral("JGJ03"));
+
+    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("insert into klassen (AKWKNR, AKAKID) values (1, 'Frauen')")));
+    klasse("Frauen", "-48", 1, 0);
+    klasse("Frauen", "-52", 2, 0);
+    const Lauf leer = erzeugen({QStringLiteral("--age-class"), QStringLiteral("frauen")});
+    EXPECT_EQ(leer.rc, 1);
+    EXPECT_TRUE(leer.out.isEmpty());
+    EXPECT_TRUE(leer.err.contains(QStringLiteral("(31007)"))) << leer.err.toStdString();
+}
+
 TEST_P(CliListen, NeuErstellenNurMitYes)
 {
     const QStringList klasse {QStringLiteral("--age-class"), QStringLiteral("U15"), QStringLiteral("--weight-class"),

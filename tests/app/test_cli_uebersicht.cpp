@@ -119,6 +119,67 @@ TEST_P(CliUebersicht, Protokoll)
     EXPECT_TRUE(l.err.contains(QStringLiteral("(3012)"))) << l.err.toStdString();
 }
 
+// Class names typed in another case reach the same class, as in the windows;
+// a verb asked to change a class that is not there exits non-zero.
+TEST_P(CliUebersicht, KlassennamenInJederSchreibweise)
+{
+    const QStringList klein
+        = wk() + QStringList {QStringLiteral("--age-class"), m_ak.toLower(), QStringLiteral("--weight-class"), m_gk};
+    auto gkmatt = [this] {
+        return datenmodul()
+            .einzelwert(QStringLiteral("select GKMATT from gew_klassen where GKWKNR = ? and GKAKID = ? and GKGEWK = ?"),
+                        {m_wk.toInt(), m_ak, m_gk})
+            .toString();
+    };
+
+    CliLauf l = cli(QStringList {QStringLiteral("overview"), QStringLiteral("set")} + klein
+                    + QStringList {QStringLiteral("--mat"), QStringLiteral("M2")});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.out.startsWith(m_ak + u';' + m_gk + QStringLiteral(";"))) << l.out.toStdString();
+    EXPECT_EQ(gkmatt(), QStringLiteral("M2"));
+
+    l = cli(QStringList {QStringLiteral("overview"), QStringLiteral("set")} + wk()
+            + QStringList {QStringLiteral("--age-class"), m_ak, QStringLiteral("--weight-class"),
+                           QStringLiteral("-999"), QStringLiteral("--mat"), QStringLiteral("M1")});
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("nicht gefunden"))) << l.err.toStdString();
+    EXPECT_TRUE(l.out.isEmpty());
+    EXPECT_EQ(gkmatt(), QStringLiteral("M2"));
+
+    // Reading verbs give what the stored spelling gives.
+    const QStringList gross = klasse();
+    const struct {
+        QStringList verb;
+        QStringList zusatz;
+    } lesende[] = {
+        {{QStringLiteral("bouts")}, {}},
+        {{QStringLiteral("protocol")}, {QStringLiteral("--bout"), QStringLiteral("1")}},
+        {{QStringLiteral("places")}, {}},
+        {{QStringLiteral("lists"), QStringLiteral("generate")}, {}},
+    };
+    for (const auto &v : lesende) {
+        const CliLauf a = cli(v.verb + gross + v.zusatz);
+        const CliLauf b = cli(v.verb + klein + v.zusatz);
+        EXPECT_EQ(a.rc, 0) << v.verb.join(u' ').toStdString() << a.err.toStdString();
+        EXPECT_EQ(b.rc, a.rc) << v.verb.join(u' ').toStdString() << b.err.toStdString();
+        EXPECT_EQ(b.out, a.out) << v.verb.join(u' ').toStdString();
+    }
+    l = cli(QStringList {QStringLiteral("lists"), QStringLiteral("generate")} + klein);
+    EXPECT_TRUE(l.out.startsWith(m_ak + u';' + m_gk + u';')) << l.out.toStdString();
+
+    // Umlauts too: "männer" is the demo's "Männer".
+    const CliLauf maenner = cli(QStringList {QStringLiteral("weight-class"), QStringLiteral("list")} + wk()
+                                + QStringList {QStringLiteral("--age-class"), QStringLiteral("männer")});
+    ASSERT_EQ(maenner.rc, 0) << maenner.err.toStdString();
+    EXPECT_TRUE(maenner.out.startsWith(QStringLiteral("Männer;"))) << maenner.out.toStdString();
+
+    const QString pdf = tempOrdner() + QStringLiteral("/klasse.pdf");
+    l = cli(QStringList {QStringLiteral("print"), QStringLiteral("lists")} + klein
+            + QStringList {QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.out.startsWith(QStringLiteral("1 Gewichtsklassen, "))) << l.out.toStdString();
+}
+
 OBITRACK_AUF_BEIDEN_DATENBANKEN(CliUebersicht);
 
 } // namespace

@@ -217,7 +217,17 @@ TEST(Uebersicht, AutomatischeStatusregeln)
         {4, true, 10, 4}, {6, false, 0, 8}, {9, false, 2, 6}, {5, false, 5, 5}, {7, true, 2, 7},
     };
     for (const auto &f : faelle)
-        EXPECT_EQ(status_automatisch(f.s, f.matte, f.offen), f.neu) << f.s << " " << f.matte << " " << f.offen;
+        EXPECT_EQ(status_automatisch(f.s, f.matte, f.offen, true), f.neu) << f.s << " " << f.matte << " " << f.offen;
+
+    // Without a list nothing is open or done: only the mat counts, and an
+    // old "beendet" goes back.
+    const struct {
+        int s;
+        bool matte;
+        int neu;
+    } ohne_liste[] = {{0, false, 0}, {0, true, 4}, {6, false, 6}, {8, false, 0}, {8, true, 4}, {9, true, 4}};
+    for (const auto &f : ohne_liste)
+        EXPECT_EQ(status_automatisch(f.s, f.matte, 0, false), f.neu) << f.s << " " << f.matte;
 }
 
 TEST_P(Listenfuehrung, UebersichtFolgtMatteUndOffenenKaempfen)
@@ -233,9 +243,15 @@ TEST_P(Listenfuehrung, UebersichtFolgtMatteUndOffenenKaempfen)
     EXPECT_EQ(z->at(0).offn, QStringLiteral("10"));
     EXPECT_EQ(z->at(0).stat, 4);
     EXPECT_EQ(z->at(0).anza, 5);
-    // A class without any bout slot counts as having none open.
-    EXPECT_EQ(z->at(1).stat, 8);
+    // A class without a list is not finished: nothing has been fought.
+    EXPECT_EQ(z->at(1).stat, 0);
     EXPECT_EQ(z->at(1).offn, QString());
+    EXPECT_FALSE(z->at(1).liste);
+    EXPECT_TRUE(z->at(0).liste);
+    // A "beendet" written before goes back: with a mat to 4.
+    ASSERT_TRUE(sql("update gew_klassen set GKSTAT = 8, GKMATT = 'M2' where GKWKNR = ? and GKGEWK = '-66'", {wk}));
+    EXPECT_EQ(uebersicht_aktualisieren(wk, ak)->at(1).stat, 4);
+    EXPECT_EQ(gkstat(QStringLiteral("-66")), 4);
 
     entscheiden_bis(gk, 3);
     EXPECT_EQ(uebersicht_aktualisieren(wk, ak)->at(0).stat, 6);
@@ -301,6 +317,11 @@ TEST_P(Listenfuehrung, FeldpruefungenUndSpeichern)
     EXPECT_EQ(z->at(0).matt, QStringLiteral("M1"));
     EXPECT_EQ(z->at(0).stat, 4);
     EXPECT_EQ(z->at(0).text, QStringLiteral("x"));
+
+    // A class that is not there stores nothing and says so.
+    EXPECT_EQ(uebersicht_speichern(wk, ak, QStringLiteral("-99"), QStringLiteral("6"), QString(), QString()), 31003);
+    EXPECT_EQ(uebersicht_speichern(wk, ak.toLower(), gk, QStringLiteral("6"), QString(), QString()), 31003);
+    EXPECT_EQ(gkstat(gk), 4);
 }
 
 TEST_P(Listenfuehrung, EinzeltastenSetzenMatteUndStatus)

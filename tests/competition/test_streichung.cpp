@@ -315,6 +315,111 @@ TEST_P(Streichung, EntschiedeneKaempfeMitFolgen)
     EXPECT_EQ(e.entschieden, 2);
 }
 
+// A participant who has left the class of his list (weighed into another
+// one) counts there as withdrawn: his bouts go to the opponents, the table
+// ranks without giving him a place, and the list stays usable without being
+// generated again.
+TEST_P(Streichung, WerDieKlasseVerlassenHatGiltAlsGestrichen)
+{
+    int pos = 0;
+    for (const Kampf &k : kaempfe())
+        if (k.blau != 1 && k.weis != 1)
+            pos = k.pos;
+    ASSERT_GT(pos, 0);
+    ASSERT_TRUE(schreibe_kampf(1, streichung_ak, streichung_gk, pos,
+                               {2, 3, QStringLiteral("07"), QStringLiteral("2:10"), QString()}));
+    ASSERT_TRUE(
+        datenmodul().Execute_SQL(QStringLiteral("update starter set STGEWK = '-66' where STWKNR = 1 and STSTNR = 1")));
+
+    ASSERT_TRUE(auto_kampf(1, streichung_ak, streichung_gk));
+    erwarteMeldung(310); // the table is complete
+    for (const Kampf &k : kaempfe()) {
+        EXPECT_EQ(k.status, 5) << k.pos;
+        if (k.blau != 1 && k.weis != 1)
+            continue;
+        EXPECT_EQ(k.sieger, k.blau == 1 ? k.weis : k.blau) << k.pos;
+        EXPECT_EQ(k.del, 1) << k.pos;
+        EXPECT_EQ(k.text, QStringLiteral("Verlierer war in eine andere Gewichtsklasse umgesetzt")) << k.pos;
+    }
+    auto platz = [this](int stnr) {
+        return datenmodul()
+            .einzelwert(QStringLiteral("select STPLTZ from starter where STWKNR = 1 and STSTNR = ?"), {stnr})
+            .toString();
+    };
+    EXPECT_EQ(platz(2), QStringLiteral("1."));
+    EXPECT_EQ(platz(3), QStringLiteral("2."));
+    EXPECT_EQ(platz(1), QString());
+    // Printing again needs no new list: he is not counted on either side.
+    QString typ;
+    EXPECT_TRUE(schreiben_liste(1, streichung_ak, streichung_gk, typ, false));
+    EXPECT_EQ(typ, QStringLiteral("JGJ03"));
+}
+
+// In a knock-out list the participant who left the class never fights
+// again: each bout he would reach later is decided against him as soon as
+// his opponent is known.
+TEST_P(Streichung, WerDieKlasseVerlassenHatKaempftNichtMehr)
+{
+    for (int i = 11; i <= 19; ++i)
+        ASSERT_TRUE(datenmodul().Execute_SQL(
+            QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSETZ, "
+                           "STSORT, STPLTZ, STSTAT) values (1, ?, 'U18', '-81', ?, 'V', 1, 0, ?, '', 0)"),
+            {i, QStringLiteral("Name%1").arg(i), i}));
+    const QString ak = QStringLiteral("U18"), gk = QStringLiteral("-81");
+    QString typ = QStringLiteral("DOPPELKO16");
+    ASSERT_TRUE(schreiben_liste(1, ak, gk, typ, false));
+    // Bout 2 is the only real first-round bout; its blue fighter wins it and leaves.
+    auto wert = [this](const char *spalte, int pos) {
+        return datenmodul()
+            .einzelwert(QStringLiteral("select %1 from wk_liste where WLWKNR = 1 and WLGEWK = '-81' and WLLPOS = ?")
+                            .arg(QLatin1String(spalte)),
+                        {pos})
+            .toInt();
+    };
+    const int weg = wert("WLBLAU", 2);
+    ASSERT_GT(weg, 0);
+    ASSERT_TRUE(
+        schreibe_kampf(1, ak, gk, 2, {weg, wert("WLWEIS", 2), QStringLiteral("10"), QStringLiteral("1:00"), {}}));
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("update starter set STGEWK = '-90' where STWKNR = 1 and STSTNR = ?"), {weg}));
+    ASSERT_TRUE(auto_kampf(1, ak, gk));
+
+    // Play the list to its end; he is never a fighter of a pending bout.
+    for (int runde = 0; runde < 40; ++runde) {
+        auto q = datenmodul().abfrage(QStringLiteral("select WLLPOS, WLBLAU, WLWEIS from wk_liste where WLWKNR = 1 "
+                                                     "and WLGEWK = '-81' and WLLPOS < 1000 and WLSTAT = 1 "
+                                                     "order by WLLPOS"));
+        ASSERT_TRUE(q);
+        if (!q->next())
+            break;
+        const int pos = q->value(0).toInt(), blau = q->value(1).toInt(), weis = q->value(2).toInt();
+        ASSERT_NE(blau, weg) << pos;
+        ASSERT_NE(weis, weg) << pos;
+        ASSERT_TRUE(schreibe_kampf(1, ak, gk, pos, {blau, weis, QStringLiteral("10"), QStringLiteral("1:00"), {}}));
+    }
+    EXPECT_EQ(datenmodul().anzahl_Saetze(QStringLiteral(
+                  "select WLLPOS from wk_liste where WLWKNR = 1 and WLGEWK = '-81' and WLLPOS < 1000 and WLSTAT < 5")),
+              0);
+    // Every bout against a real opponent he had after bout 2 went to the
+    // opponent by withdrawal (a bye he wins, as a withdrawn participant does).
+    auto q = datenmodul().abfrage(
+        QStringLiteral("select WLLPOS, WLSTNR, WLDEL from wk_liste where WLWKNR = 1 and WLGEWK = '-81' and "
+                       "WLLPOS < 1000 and WLLPOS <> 2 and (WLBLAU = ? or WLWEIS = ?) and WLBLAU > 0 and WLWEIS > 0"),
+        {weg, weg});
+    ASSERT_TRUE(q);
+    int spaeter = 0;
+    while (q->next()) {
+        ++spaeter;
+        EXPECT_NE(q->value(1).toInt(), weg) << q->value(0).toInt();
+        EXPECT_EQ(q->value(2).toInt(), 1) << q->value(0).toInt();
+    }
+    EXPECT_GT(spaeter, 0);
+    EXPECT_EQ(datenmodul()
+                  .einzelwert(QStringLiteral("select STPLTZ from starter where STWKNR = 1 and STSTNR = ?"), {weg})
+                  .toString(),
+              QString());
+}
+
 } // namespace
 
 OBITRACK_AUF_BEIDEN_DATENBANKEN(Streichung);

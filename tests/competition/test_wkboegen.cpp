@@ -72,6 +72,28 @@ TEST(Boegen, ReihenfolgeUndAuswahl)
     EXPECT_EQ(namen(QStringLiteral("XYZ"), alle), QString());
 }
 
+// Letter labels belong to repechage groups: a double knock-out's final round
+// names its loser slots by bout number. The pool sheet marks only the final:
+// the winners of 13 and 14 are its finalists, not third.
+TEST(Boegen, FinalrundeBeschriftungUndMarken)
+{
+    const struct {
+        const char *typ;
+        bool buchstaben;
+    } faelle[] = {{"DOPPELKO32", false}, {"DOPPELKO64", false}, {"KODT32", true}, {"KODT64", true}, {"KODT128", true}};
+    for (const auto &f : faelle) {
+        const auto b = boegen_fuer(QString::fromLatin1(f.typ), {false, false, true});
+        ASSERT_EQ(b.size(), 1u) << f.typ;
+        ASSERT_EQ(b.front().teile.size(), 1u) << f.typ;
+        EXPECT_EQ(b.front().teile.front().buchstaben, f.buchstaben) << f.typ;
+    }
+    const auto pool = boegen_fuer(QStringLiteral("POOL8"), alle);
+    ASSERT_EQ(pool.size(), 1u);
+    ASSERT_EQ(pool.front().teile.size(), 1u);
+    const std::map<int, QString> nur_finale {{15, QStringLiteral("1.")}};
+    EXPECT_EQ(pool.front().teile.front().marken, nur_finale);
+}
+
 TEST(Ergebnisbox, DrittePlaetzeFuellenBeideZeilen)
 {
     Bogendaten d;
@@ -205,6 +227,28 @@ TEST_P(Wkboegen, Kodt64AlleBoegenInEinemAuftrag)
     EXPECT_TRUE(seiten[1].contains(QRegularExpression(QStringLiteral("\\b74\\b"))));
     EXPECT_TRUE(seiten[2].contains(QStringLiteral("A(1)")));
     EXPECT_TRUE(seiten[3].contains(QRegularExpression(QStringLiteral("\\b79\\b"))));
+}
+
+// The DOPPELKO64 final round: the bronze bouts take the semi-final losers
+// from the loser slots 2110 and 2109, labelled 110 and 109.
+TEST_P(Wkboegen, Doppelko64FinalrundeNenntDieHalbfinals)
+{
+    if (istPostgres())
+        GTEST_SKIP() << "Zeichnen hängt nicht an der Datenbank";
+    klasse(QStringLiteral("-73"), 40);
+    QString typ = QStringLiteral("DOPPELKO64");
+    {
+        test::TabellenStill still;
+        ASSERT_TRUE(schreiben_liste(wk, ak, QStringLiteral("-73"), typ, false));
+    }
+    const QStringList seiten = drucke(QStringLiteral("-73"), {false, false, true});
+    ASSERT_EQ(seiten.size(), 1);
+    const QString &s = seiten.front();
+    EXPECT_TRUE(s.contains(QStringLiteral("Finalrunde")));
+    EXPECT_FALSE(s.contains(QRegularExpression(QStringLiteral("[A-D]\\(\\d\\)")))) << s.toStdString();
+    // Bout box and bronze label each.
+    for (const char *nr : {"109", "110"})
+        EXPECT_GE(s.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromLatin1(nr)))), 2) << nr;
 }
 
 // Round robin: a white win reads "0 : 07", a blue win "10 : 0", a bout

@@ -7,6 +7,7 @@
 #include "core/zustand.h"
 #include "support/fenstertest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -231,6 +232,64 @@ private Q_SLOTS:
         QCOMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), 1)->size(), 1);
     }
 
+    // Keys into whatever has the focus, as a user types: the grid opens a
+    // cell editor on the first key, the rest goes into that editor.
+    static void tasten(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+
+    // Typed lines survive "&Speichern" by its shortcut with the cell editor
+    // still open, and Tab from the last cell adds a line instead of wrapping
+    // to the first cell.
+    void protokollEditorBehaeltGetippteZeilen()
+    {
+        TfrmEditProtokoll w(nullptr, ak, QStringLiteral("-60"), 2);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *grid = kind<QTableView>(w, "grdProtokoll");
+        QCOMPARE(grid->model()->rowCount(), 1); // the empty line of an empty protocol
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+
+        tasten(QStringLiteral("0:10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tasten(QStringLiteral("Koka"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(grid->currentIndex().column(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // from the last cell
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 0));
+        tasten(QStringLiteral("0:20"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tasten(QStringLiteral("Yuko"));
+        QCOMPARE(zelle(grid, 0, 0), QStringLiteral("0:10"));
+        QCOMPARE(zelle(grid, 0, 1), QStringLiteral("Koka"));
+
+        // Alt+S while "Yuko" is still in the cell editor.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), 2)->size(), 2);
+        auto p = protokoll_lesen(1, ak, QStringLiteral("-60"), 2);
+        QCOMPARE(p->at(0).zeit, 10);
+        QCOMPARE(p->at(0).text, QStringLiteral("Koka"));
+        QCOMPARE(p->at(1).zeit, 20);
+        QCOMPARE(p->at(1).text, QStringLiteral("Yuko"));
+
+        // Alt+N, a time, Tab, an action, Alt+S: the new line is stored too.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(grid->model()->rowCount(), 4);
+        tasten(QStringLiteral("1:05"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tasten(QStringLiteral("Waza-ari (1)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(protokoll_lesen(1, ak, QStringLiteral("-60"), 2)->size(), 3);
+        p = protokoll_lesen(1, ak, QStringLiteral("-60"), 2);
+        QCOMPARE(p->at(2).zeit, 65);
+        QCOMPARE(p->at(2).text, QStringLiteral("Waza-ari (1)"));
+        QVERIFY2(m_melder.sauber(), qPrintable(m_melder.rest()));
+    }
+
     void doppelklickAufsLeereProtokollOeffnetDenEditor()
     {
         TfrmKaempfe w(nullptr, ak, QStringLiteral("-60"));
@@ -299,10 +358,11 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("OBITRACK - Übersicht Wettkampf"));
         auto *grid = kind<QTableView>(w, "grdSFL");
         QCOMPARE(grid->model()->rowCount(), 3);
-        // -60: three open bouts -> 6; -66 has more; -73 has none -> 8.
+        // -60: three open bouts -> 6; -66 has more; -73 has no list, so it is
+        // not finished either ("beendet" only for a list without open bouts).
         QCOMPARE(zelle(grid, 0, 3), QStringLiteral("6"));
         QCOMPARE(zelle(grid, 0, 6), QStringLiteral("3"));
-        QCOMPARE(zelle(grid, 2, 3), QStringLiteral("8"));
+        QCOMPARE(zelle(grid, 2, 3), QStringLiteral("0"));
         QCOMPARE(zelle(grid, 2, 6), QString());
         QCOMPARE(zelle(grid, 1, 3), QStringLiteral("0"));
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace obi;
@@ -347,6 +351,49 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
+    // "Als PDF speichern": the file is asked for first; Cancel generates no
+    // list, neither for one class nor for a whole age class. A chosen file
+    // gets the sheets.
+    void pdfAbbrechenAendertNichts()
+    {
+        auto pdf = [this](const QString &datei) {
+            return beantworte<QFileDialog>(QStringLiteral("dlgPdfDatei"), {[datei](QFileDialog &d) {
+                                               if (datei.isEmpty()) {
+                                                   d.reject();
+                                                   return;
+                                               }
+                                               d.selectFile(datei);
+                                               QMetaObject::invokeMethod(&d, "accept");
+                                           }});
+        };
+        TfrmWKListen w(nullptr, QStringLiteral("U15"), QStringLiteral("-40"));
+        w.show();
+        kind<QCheckBox>(w, "chkHauptrunde")->setChecked(true);
+        kind<QRadioButton>(w, "rbPdf")->setChecked(true);
+        auto offen = pdf(QString());
+        kind<QPushButton>(w, "btnPrint")->click();
+        QCOMPARE(*offen, 0);
+        QCOMPARE(alleZeilen(), 0);
+
+        kind<QLineEdit>(w, "edtGEWK")->clear();
+        offen = pdf(QString());
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        QCOMPARE(*offen, 0);
+        QCOMPARE(alleZeilen(), 0);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+
+        QTemporaryDir ordner;
+        QVERIFY(ordner.isValid());
+        const QString datei = ordner.filePath(QStringLiteral("U15.pdf"));
+        offen = pdf(datei);
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        QCOMPARE(*offen, 0);
+        QCOMPARE(listentyp(QStringLiteral("-40")), QStringLiteral("JGJ03"));
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("POOL8"));
+        QVERIFY(QFileInfo(datei).size() > 0);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
     void alleDruckenEndetBeiFehlerhafterPruefung()
     {
         TfrmWKListen w;
@@ -400,6 +447,46 @@ private Q_SLOTS:
         QCOMPARE(kind<QLineEdit>(w, "edtGEWK")->text(), QStringLiteral("-40"));
         QCOMPARE(kind<QLineEdit>(w, "edtANZA")->text(), QStringLiteral("3"));
         QCOMPARE(angehakt(w), QStringLiteral("rbJeder"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // "Alle drucken" for a whole age class: leaving the empty weight class for
+    // a box opens no picker, and the box keeps its tick.
+    void leereGewichtsklasseFuerAlleDrucken()
+    {
+        TfrmWKListen w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *akid = kind<QLineEdit>(w, "edtAKID");
+        auto *gewk = kind<QLineEdit>(w, "edtGEWK");
+        akid->setFocus();
+        QTest::keyClicks(akid, QStringLiteral("u15"));
+        QTest::keyClick(akid, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), gewk);
+        QCOMPARE(akid->text(), QStringLiteral("U15"));
+        QVERIFY(gewk->text().isEmpty());
+
+        // A picker opened by the check would be closed here and noted.
+        QString picker;
+        QTimer::singleShot(0, &w, [&picker, &w] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m != &w) {
+                picker = m->objectName();
+                m->close();
+            }
+        });
+        auto *neu = kind<QCheckBox>(w, "chkNew");
+        QTest::mouseClick(neu, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(picker, QString());
+        QVERIFY(neu->isChecked());
+        QCOMPARE(QApplication::focusWidget(), neu);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+
+        kind<QPushButton>(w, "btnPrintAll")->click();
+        QCOMPARE(listentyp(QStringLiteral("-40")), QStringLiteral("JGJ03"));
+        QCOMPARE(listentyp(QStringLiteral("-44")), QStringLiteral("POOL8"));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

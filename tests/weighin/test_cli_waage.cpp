@@ -41,6 +41,64 @@ TEST_P(CliWaageTest, GewichtSpeichernMitPruefziffer)
     EXPECT_EQ(l.out, QStringLiteral("45;BRAUN;Anna;U18W;-52;51,0\n"));
 }
 
+// The class comes from the weight as typed, as in the window: a weight just
+// above a limit is above it even when one decimal rounds it onto the limit.
+TEST_P(CliWaageTest, GewichtsklasseVomGewichtWieEingegeben)
+{
+    const struct {
+        const char *gewicht;
+        const char *klasse;
+    } faelle[] = {{"60", "-60"}, {"60,0", "-60"}, {"60,05", "-66"}, {"60.04", "-66"}, {"66,01", "+66"}};
+    for (const auto &f : faelle) {
+        const CliLauf l = cli({QStringLiteral("weighin"), QStringLiteral("--tournament"), QStringLiteral("1"),
+                               QStringLiteral("--start-number"), QStringLiteral("1239"), QStringLiteral("--weight"),
+                               QString::fromLatin1(f.gewicht)});
+        ASSERT_EQ(l.rc, 0) << f.gewicht << l.err.toStdString();
+        EXPECT_TRUE(l.out.startsWith(QStringLiteral("123;MEIER;Hans;U18;") + QString::fromLatin1(f.klasse) + u';'))
+            << f.gewicht << ": " << l.out.toStdString();
+        EXPECT_EQ(datenmodul()
+                      .einzelwert(QStringLiteral("select STGEWK from starter where STWKNR = 1 and STSTNR = 123"))
+                      .toString(),
+                  QString::fromLatin1(f.klasse))
+            << f.gewicht;
+    }
+}
+
+// Out of the generated list of his class only with --move; then his open
+// bouts there are decided against him in the same step.
+TEST_P(CliWaageTest, UmsetzenNurMitMove)
+{
+    ASSERT_TRUE(test::wiegen_mit_liste(datenmodul()));
+    const QStringList wiegen {QStringLiteral("weighin"), QStringLiteral("--tournament"),
+                              QStringLiteral("1"),       QStringLiteral("--start-number"),
+                              QStringLiteral("1239"),    QStringLiteral("--weight"),
+                              QStringLiteral("65")};
+    auto klasse = [this] {
+        return datenmodul()
+            .einzelwert(QStringLiteral("select STGEWK from starter where STWKNR = 1 and STSTNR = 123"))
+            .toString();
+    };
+    auto offen = [this] {
+        return datenmodul().anzahl_Saetze(
+            QStringLiteral("select WLLPOS from wk_liste where WLWKNR = 1 and WLGEWK = '-60' and WLLPOS < 1000 and "
+                           "WLSTAT < 5 and (WLBLAU = 123 or WLWEIS = 123)"));
+    };
+    CliLauf l = cli(wiegen);
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.out.isEmpty());
+    EXPECT_EQ(l.err,
+              QStringLiteral("MEIER, Hans steht bereits in der Wettkampfliste U18 -60 (1 Kampf entschieden, 2 "
+                             "offen); in U18 -66 umsetzen nur mit --move\n"));
+    EXPECT_EQ(klasse(), QStringLiteral("-60"));
+    EXPECT_EQ(offen(), 2);
+
+    l = cli(wiegen + QStringList {QStringLiteral("--move")});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_EQ(l.out, QStringLiteral("123;MEIER;Hans;U18;-66;65,0\n"));
+    EXPECT_EQ(klasse(), QStringLiteral("-66"));
+    EXPECT_EQ(offen(), 0);
+}
+
 TEST_P(CliWaageTest, GewichtSpeichernVerweigert)
 {
     struct Fall {

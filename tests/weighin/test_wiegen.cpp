@@ -3,6 +3,7 @@
 #include "support/dbtest.h"
 #include "wiegen_testdaten.h"
 
+#include "competition/listengenerierung.h"
 #include "weighin/wiegen.h"
 
 using namespace obi;
@@ -313,6 +314,72 @@ TEST_P(WiegenTest, GemeldetenTeilnehmerSpeichern)
     ASSERT_TRUE(d.Execute_SQL(QStringLiteral("delete from starter where STWKNR = 1 and STSTNR = 45")));
     EXPECT_EQ(update_stnr(d, 1, 45, p, QStringLiteral("U18W"), QStringLiteral("-52"), QStringLiteral("50,0")), 31009);
     EXPECT_EQ(d.einzelwert(QStringLiteral("select count(*) from starter where STWKNR = 1 and STSTNR = 45")).toInt(), 0);
+}
+
+// A participant in the generated list of his class is not moved into
+// another class unless the move is confirmed; then he leaves that list as a
+// withdrawn participant does, in the same transaction.
+TEST_P(WiegenTest, UmsetzenAusEinerGeneriertenListe)
+{
+    Tdm &d = datenmodul();
+    ASSERT_TRUE(test::wiegen_mit_liste(d));
+    ASSERT_TRUE(d.Execute_SQL(QStringLiteral("update starter set STPLTZ = '3.', STSTAT = 11 where STWKNR = 1 and "
+                                             "STSTNR = 123")));
+    Wiegeperson p;
+    ASSERT_EQ(lesen_datensatz(d, 1, QStringLiteral("1239"), p), 0);
+    auto spalte = [&d](const char *name) {
+        return d.einzelwert(
+            QStringLiteral("select %1 from starter where STWKNR = 1 and STSTNR = 123").arg(QLatin1String(name)));
+    };
+    auto seine = [&d](const char *bedingung) {
+        return d.anzahl_Saetze(QStringLiteral("select WLLPOS from wk_liste where WLWKNR = 1 and WLAKID = 'U18' and "
+                                              "WLGEWK = '-60' and WLLPOS < 1000 and (WLBLAU = 123 or WLWEIS = 123)")
+                               + QString::fromLatin1(bedingung));
+    };
+
+    std::optional<FremdeListe> fremd;
+    EXPECT_EQ(
+        update_stnr(d, 1, 123, p, QStringLiteral("U18"), QStringLiteral("-66"), QStringLiteral("65,0"), false, &fremd),
+        kInFremderListe);
+    ASSERT_TRUE(fremd.has_value());
+    EXPECT_EQ(fremd->altersklasse, QStringLiteral("U18"));
+    EXPECT_EQ(fremd->gewichtsklasse, QStringLiteral("-60"));
+    EXPECT_EQ(fremd->entschieden, 1);
+    EXPECT_EQ(fremd->offen, 2);
+    EXPECT_EQ(fremde_liste_text(*fremd), QStringLiteral("Wettkampfliste U18 -60 (1 Kampf entschieden, 2 offen)"));
+    EXPECT_EQ(umsetzen_frage(p, *fremd, QStringLiteral("U18"), QStringLiteral("-66")),
+              QStringLiteral("MEIER, Hans steht bereits in der Wettkampfliste U18 -60 (1 Kampf entschieden, 2 offen)."
+                             "\nTrotzdem in U18 -66 umsetzen? Die offenen Kämpfe in U18 -60 werden wie bei einer "
+                             "Streichung gegen ihn entschieden."));
+    // Refused: nothing stored.
+    EXPECT_EQ(spalte("STGEWK").toString(), QStringLiteral("-60"));
+    EXPECT_DOUBLE_EQ(spalte("STGEWN").toDouble(), 0.0);
+    EXPECT_EQ(seine(" and WLSTAT < 5"), 2);
+
+    // Weighed within his class: stored without a question.
+    EXPECT_EQ(update_stnr(d, 1, 123, p, QStringLiteral("U18"), QStringLiteral("-60"), QStringLiteral("59,5")), 0);
+    EXPECT_DOUBLE_EQ(spalte("STGEWN").toDouble(), 59.5);
+
+    // Confirmed: moved, and out of the old list as a withdrawal.
+    ASSERT_EQ(update_stnr(d, 1, 123, p, QStringLiteral("U18"), QStringLiteral("-66"), QStringLiteral("65,0"), true), 0);
+    EXPECT_EQ(spalte("STGEWK").toString(), QStringLiteral("-66"));
+    EXPECT_DOUBLE_EQ(spalte("STGEWN").toDouble(), 65.0);
+    EXPECT_EQ(spalte("STPLTZ").toString(), QString());
+    EXPECT_EQ(spalte("STSTAT").toInt(), 0);
+    EXPECT_EQ(seine(" and WLSTAT < 5"), 0);
+    EXPECT_EQ(seine(" and WLSTNR = 123"), 1); // the bout he won stays his
+    EXPECT_EQ(seine(" and WLDEL = 1 and WLSTNR <> 123 and WLTEXT = 'Verlierer war in eine andere Gewichtsklasse "
+                    "umgesetzt'"),
+              2);
+    // The old list stays usable for the others.
+    QString typ;
+    EXPECT_TRUE(schreiben_liste(1, QStringLiteral("U18"), QStringLiteral("-60"), typ, false));
+    // Weighed again in his new class: the old list is history.
+    fremd.reset();
+    EXPECT_EQ(
+        update_stnr(d, 1, 123, p, QStringLiteral("U18"), QStringLiteral("-66"), QStringLiteral("65,2"), false, &fremd),
+        0);
+    EXPECT_FALSE(fremd.has_value());
 }
 
 TEST_P(WiegenTest, NochNichtGewogen)

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(obi::test::kind<QLabel>(*m_w, "lblAKShow")->text(), QStringLiteral("U18"));
         QCOMPARE(edt("edtNameShow")->text(), QStringLiteral("MEIER, Hans"));
         QCOMPARE(edt("edtVERNShow")->text(), QStringLiteral("JC Mitte/BE"));
-        QCOMPARE(edt("edtGEWN")->text(), QStringLiteral("00.0"));
+        QCOMPARE(edt("edtGEWN")->text(), QStringLiteral("00,0")); // the decimal comma the weight is typed with
         QCOMPARE(m_w->focusWidget(), edt("edtGEWN"));
         QVERIFY(edt("edtIN")->text().isEmpty());
         // The age class fixes the sex.
@@ -322,6 +322,55 @@ private Q_SLOTS:
                  QStringLiteral("+66"));
         QCOMPARE(obi::test::kind<QLabel>(*m_w, "lblOffen")->text(), QStringLiteral("Noch nicht gewogen: 2"));
         QTRY_COMPARE(m_w->focusWidget(), edt("edtIN"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // A participant already in the generated list of his class: "Speichern"
+    // into another class asks; Cancel stores nothing, OK moves him and his
+    // open bouts there are decided against him.
+    void umsetzenAusEinerListeNurNachFrage()
+    {
+        QVERIFY(test::wiegen_mit_liste(m_db.dm()));
+        eingeben(QStringLiteral("1239"));
+        QVERIFY(panel());
+        tippen("edtGEWN", QStringLiteral("65,2"));
+        QTest::keyClick(edt("edtGEWN"), Qt::Key_Return);
+        QCOMPARE(edt("edtGEWK")->text(), QStringLiteral("-66"));
+        const QString frage
+            = QStringLiteral("MEIER, Hans steht bereits in der Wettkampfliste U18 -60 (1 Kampf "
+                             "entschieden, 2 offen).\nTrotzdem in U18 -66 umsetzen? Die offenen "
+                             "Kämpfe in U18 -60 werden wie bei einer Streichung gegen ihn entschieden.");
+        auto offen = [this] {
+            return m_db.dm().anzahl_Saetze(
+                QStringLiteral("select WLLPOS from wk_liste where WLWKNR = 1 and WLGEWK = '-60' and WLLPOS < 1000 and "
+                               "WLSTAT < 5 and (WLBLAU = 123 or WLWEIS = 123)"));
+        };
+
+        m_melder.antworten = {false};
+        QTest::mouseClick(btn("btnOK"), Qt::LeftButton);
+        QCOMPARE(m_melder.fragen, QStringList {frage});
+        QVERIFY(panel()); // still on the participant
+        QCOMPARE(status(),
+                 QStringLiteral("Nicht gespeichert: MEIER steht in der Wettkampfliste U18 -60 (1 Kampf "
+                                "entschieden, 2 offen)"));
+        QCOMPARE(wert(QStringLiteral("select STGEWK from starter where STWKNR = 1 and STSTNR = 123")).toString(),
+                 QStringLiteral("-60"));
+        QVERIFY(wert(QStringLiteral("select STGEWN from starter where STWKNR = 1 and STSTNR = 123")).toDouble() == 0.0);
+        QCOMPARE(offen(), 2);
+
+        m_melder.fragen.clear();
+        m_melder.antworten = {true};
+        QTest::mouseClick(btn("btnOK"), Qt::LeftButton);
+        QCOMPARE(m_melder.fragen, QStringList {frage});
+        QVERIFY(!panel());
+        QCOMPARE(m_w->zuletzt_gespeichert(), 123);
+        QCOMPARE(wert(QStringLiteral("select STGEWK from starter where STWKNR = 1 and STSTNR = 123")).toString(),
+                 QStringLiteral("-66"));
+        QCOMPARE(offen(), 0);
+        QCOMPARE(m_db.dm().anzahl_Saetze(QStringLiteral(
+                     "select WLLPOS from wk_liste where WLWKNR = 1 and WLGEWK = '-60' and WLLPOS < 1000 and WLDEL = 1 "
+                     "and (WLBLAU = 123 or WLWEIS = 123) and WLSTNR <> 123")),
+                 2);
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 

@@ -2,8 +2,11 @@
 // with and without an open top class, clubs whose names contain each other,
 // a master club list and participants weighed, not weighed, withdrawn and
 // without club row; tournament 2 with a participant of the same number.
+// wiegen_mit_liste adds a generated list holding one of them.
 #pragma once
 
+#include "competition/kampf.h"
+#include "competition/listengenerierung.h"
 #include "core/datenbank.h"
 
 #include <QStringList>
@@ -79,6 +82,34 @@ inline bool wiegen_testdaten(Tdm &d)
         if (!d.Execute_SQL(s))
             return false;
     return true;
+}
+
+// On top of wiegen_testdaten: 123 (MEIER) is in U18 -60 with 124, 125 and 126,
+// the class has its round robin (JGJ04), and 123 has won one bout; his other
+// two are pending. d must be the process's data module.
+inline bool wiegen_mit_liste(Tdm &d)
+{
+    if (!d.Execute_SQL(QStringLiteral("update starter set STGEWK = '-60' where STWKNR = 1 and STSTNR = 123")))
+        return false;
+    for (int stnr = 124; stnr <= 126; ++stnr)
+        if (!d.Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STJG, "
+                                          "STLOS, STGEWN, STPLTZ, STSETZ, STTEXT, STSORT, STSTAT) values "
+                                          "(1, ?, 'U18', '-60', ?, 'Max', 2008, 3, 59, '', 0, '', 0, 0)"),
+                           {stnr, QStringLiteral("GEGNER%1").arg(stnr)}))
+            return false;
+    QString typ = QStringLiteral("JGJ04");
+    if (!schreiben_liste(1, QStringLiteral("U18"), QStringLiteral("-60"), typ, false))
+        return false;
+    auto q = d.abfrage(QStringLiteral("select WLLPOS, WLBLAU, WLWEIS from wk_liste where WLWKNR = 1 and WLAKID = 'U18' "
+                                      "and WLGEWK = '-60' and WLLPOS < 1000 and WLSTAT = 1 and (WLBLAU = 123 or "
+                                      "WLWEIS = 123) order by WLSORT"));
+    if (!q || !q->next())
+        return false;
+    const int pos = q->value(0).toInt();
+    const int gegner = q->value(1).toInt() == 123 ? q->value(2).toInt() : q->value(1).toInt();
+    q.reset();
+    return schreibe_kampf(1, QStringLiteral("U18"), QStringLiteral("-60"), pos,
+                          {123, gegner, QStringLiteral("10"), QStringLiteral("1:10"), QString()});
 }
 
 } // namespace obi::test

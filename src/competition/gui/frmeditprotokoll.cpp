@@ -12,11 +12,15 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace obi {
 
@@ -58,6 +62,42 @@ public:
     }
 };
 
+// Tab in the editor of the grid's last cell asks for a new line instead of
+// letting the view wrap to the first cell, where typing would overwrite it.
+class Protokolldelegat final : public QStyledItemDelegate
+{
+public:
+    Protokolldelegat(QObject *eltern, std::function<bool()> am_ende, std::function<void()> anhaengen)
+        : QStyledItemDelegate(eltern)
+        , m_am_ende(std::move(am_ende))
+        , m_anhaengen(std::move(anhaengen))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        auto *editor = qobject_cast<QWidget *>(obj);
+        if (editor && e->type() == QEvent::KeyPress && ist_tab(static_cast<QKeyEvent *>(e)) && m_am_ende()) {
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            m_anhaengen();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(obj, e);
+    }
+
+private:
+    static bool ist_tab(const QKeyEvent *k)
+    {
+        return k->key() == Qt::Key_Tab
+            && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    }
+
+    std::function<bool()> m_am_ende;
+    std::function<void()> m_anhaengen;
+};
+
 } // namespace
 
 struct TfrmEditProtokoll::Impl : public QObject {
@@ -73,6 +113,9 @@ struct TfrmEditProtokoll::Impl : public QObject {
     void lesen();
     int aktuelle_zeile() const;
     void neue_zeile();
+    bool in_letzter_zelle() const;
+    void zeile_anhaengen();
+    void editor_uebernehmen();
     void zeile_loeschen();
     void speichern();
     void breiten();
@@ -80,6 +123,14 @@ struct TfrmEditProtokoll::Impl : public QObject {
     {
         if (obj == grid && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
             breiten();
+        // Tab from the last cell without an open editor: a new line, not a wrap.
+        if (obj == grid && e->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier && in_letzter_zelle()) {
+                zeile_anhaengen();
+                return true;
+            }
+        }
         return QObject::eventFilter(obj, e);
     }
 };
@@ -115,6 +166,8 @@ TfrmEditProtokoll::TfrmEditProtokoll(QWidget *parent, const QString &akid, const
     d->grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     d->grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     d->grid->horizontalHeader()->setStretchLastSection(false);
+    d->grid->setItemDelegate(new Protokolldelegat(
+        d->grid, [this] { return d->in_letzter_zelle(); }, [this] { d->zeile_anhaengen(); }));
     d->grid->installEventFilter(d);
 
     d->btnNeu = knopf(this, "btnNeu", QStringLiteral("&Neue Zeile"), false);
@@ -185,6 +238,7 @@ int TfrmEditProtokoll::Impl::aktuelle_zeile() const
 
 void TfrmEditProtokoll::Impl::neue_zeile()
 {
+    editor_uebernehmen();
     const int z = std::max(0, aktuelle_zeile());
     QVector<Protokolleingabe> zeilen = modell->zeilen();
     zeilen.insert(z, Protokolleingabe {});
@@ -192,8 +246,37 @@ void TfrmEditProtokoll::Impl::neue_zeile()
     grid->setCurrentIndex(modell->index(z, sZeit));
 }
 
+bool TfrmEditProtokoll::Impl::in_letzter_zelle() const
+{
+    const QModelIndex i = grid->currentIndex();
+    return i.isValid() && i.row() == modell->rowCount() - 1 && i.column() == modell->columnCount() - 1;
+}
+
+void TfrmEditProtokoll::Impl::zeile_anhaengen()
+{
+    editor_uebernehmen();
+    QVector<Protokolleingabe> zeilen = modell->zeilen();
+    zeilen.append(Protokolleingabe {});
+    modell->setze_zeilen(zeilen);
+    grid->setCurrentIndex(modell->index(int(zeilen.size()) - 1, sZeit));
+}
+
+void TfrmEditProtokoll::Impl::editor_uebernehmen()
+{
+    // "&Speichern" by its shortcut leaves the focus, and so the typed text,
+    // in the cell editor: it is taken into the line before anything is read.
+    const QModelIndex i = grid->currentIndex();
+    QWidget *editor = i.isValid() ? grid->indexWidget(i) : nullptr;
+    if (!editor)
+        return;
+    QAbstractItemDelegate *delegat = grid->itemDelegateForIndex(i);
+    Q_EMIT delegat->commitData(editor);
+    Q_EMIT delegat->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TfrmEditProtokoll::Impl::zeile_loeschen()
 {
+    editor_uebernehmen();
     const int z = aktuelle_zeile();
     if (z < 0)
         return;
@@ -207,7 +290,7 @@ void TfrmEditProtokoll::Impl::zeile_loeschen()
 
 void TfrmEditProtokoll::Impl::speichern()
 {
-    // A cell still being typed into was committed when the button took the focus.
+    editor_uebernehmen();
     QVector<Protokolleingabe> zeilen = modell->zeilen();
     for (Protokolleingabe &z : zeilen) {
         if (z.text.trimmed().isEmpty())

@@ -391,9 +391,13 @@ bool TfrmWKListen::eventFilter(QObject *obj, QEvent *e)
         const auto grund = static_cast<QFocusEvent *>(e)->reason();
         if (d->pruefeAus || !isVisible() || grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
             break;
-        // Leaving to quit needs no check; "Alle drucken" takes every weight class itself.
+        // Leaving to quit needs no check; "Alle drucken" takes every weight class
+        // itself, so an empty weight class is a whole age class to print, not
+        // a class to pick.
         QWidget *neu = QApplication::focusWidget();
         if (neu == d->btnBeenden || (feld == d->edtGEWK && neu == d->btnPrintAll))
+            break;
+        if (feld == d->edtGEWK && trim_rechts(feld->text()).isEmpty())
             break;
         d->pruefeAus = true;
         d->check_feld(feld);
@@ -430,6 +434,14 @@ QString TfrmWKListen::Impl::jobtitel() const
 
 bool TfrmWKListen::Impl::druck_liste()
 {
+    // The PDF file before anything is generated: a cancel changes nothing.
+    Druckjob job {jobtitel(), false, 0};
+    if (druckauswahl() && ausgabe->ziel() == Ausgabeziel::Pdf) {
+        const auto datei = pdf_datei_waehlen(q, job.titel);
+        if (!datei)
+            return false;
+        job.pdf_datei = *datei;
+    }
     // Generation (with its questions) first and once: a preview draws again
     // whenever its page setup changes.
     QString typ = gewaehlter_typ();
@@ -439,12 +451,10 @@ bool TfrmWKListen::Impl::druck_liste()
         return true; // generation only
     const QString akid = trim_rechts(edtAKID->text()), gewk = trim_rechts(edtGEWK->text());
     const Druckauswahl a = auswahl();
-    return drucke_bericht(q, ausgabe->ziel(), ausgabe->optionen(), {jobtitel(), false, 0},
-                          [&](Druckauftrag &auftrag, Fortschritt *) {
-                              QString t = typ;
-                              return obi::druck_liste(aktueller_wettkampf_nr(), akid, gewk, t, false, a, auftrag)
-                                  == DruckStatus::Gedruckt;
-                          });
+    return drucke_bericht(q, ausgabe->ziel(), ausgabe->optionen(), job, [&](Druckauftrag &auftrag, Fortschritt *) {
+        QString t = typ;
+        return obi::druck_liste(aktueller_wettkampf_nr(), akid, gewk, t, false, a, auftrag) == DruckStatus::Gedruckt;
+    });
 }
 
 void TfrmWKListen::btnPrintClick()
@@ -468,6 +478,16 @@ void TfrmWKListen::btnPrintAllClick()
     if (!klassen) {
         zeige_meldung(19902);
         return;
+    }
+    // Preview and PDF: all classes in one document, whose file is asked for
+    // before any list is generated, so a cancel changes nothing.
+    const Druckjob job {QStringLiteral("Wettkampflisten_") + trim_rechts(d->edtAKID->text()), true, 0};
+    QString pdf_datei;
+    if (d->druckauswahl() && d->ausgabe->ziel() == Ausgabeziel::Pdf) {
+        const auto datei = pdf_datei_waehlen(this, job.titel);
+        if (!datei)
+            return;
+        pdf_datei = *datei;
     }
     // Checks and generation class by class, as the window shows them.
     std::vector<Gewichtsklasse> fertig;
@@ -510,14 +530,12 @@ void TfrmWKListen::btnPrintAllClick()
         f->weiter(static_cast<int>(fertig.size()), static_cast<int>(fertig.size()), QString());
         return;
     }
-    // Preview and PDF: all classes in one document.
-    drucke_bericht(
-        this, ziel, d->ausgabe->optionen(),
-        {QStringLiteral("Wettkampflisten_") + trim_rechts(d->edtAKID->text()), true, static_cast<int>(fertig.size())},
-        [&](Druckauftrag &auftrag, Fortschritt *f) {
-            const DruckSumme s = drucke_klassen(wk, fertig, a, auftrag, f);
-            return !s.abgebrochen && !s.fehler && s.boegen > 0;
-        });
+    drucke_bericht(this, ziel, d->ausgabe->optionen(),
+                   {job.titel, job.lang, static_cast<int>(fertig.size()), pdf_datei},
+                   [&](Druckauftrag &auftrag, Fortschritt *f) {
+                       const DruckSumme s = drucke_klassen(wk, fertig, a, auftrag, f);
+                       return !s.abgebrochen && !s.fehler && s.boegen > 0;
+                   });
 }
 
 } // namespace obi

@@ -133,17 +133,36 @@ void drucker_einrichten(QPrinter &drucker, const Druckoptionen &optionen, const 
     drucker.setPageOrientation(QPageLayout::Portrait);
 }
 
+std::optional<QString> pdf_datei_waehlen(QWidget *eltern, const QString &titel)
+{
+    const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                              .filePath(dateiname(titel) + QStringLiteral(".pdf"));
+    QFileDialog dlg(eltern, QStringLiteral("Als PDF speichern"), start, QStringLiteral("PDF-Dateien (*.pdf)"));
+    dlg.setObjectName(QStringLiteral("dlgPdfDatei"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("pdf"));
+    dlg.selectFile(start);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString datei = dlg.selectedFiles().constFirst();
+    if (datei.isEmpty())
+        return std::nullopt;
+    return datei;
+}
+
 bool drucke_bericht(QWidget *eltern, Ausgabeziel ziel, const Druckoptionen &optionen, const Druckjob &job,
                     const Berichtsfunktion &bericht)
 {
     switch (ziel) {
     case Ausgabeziel::Pdf: {
-        const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(dateiname(job.titel) + QStringLiteral(".pdf"));
-        const QString datei = QFileDialog::getSaveFileName(eltern, QStringLiteral("Als PDF speichern"), start,
-                                                           QStringLiteral("PDF-Dateien (*.pdf)"));
-        if (datei.isEmpty())
-            return false;
+        QString datei = job.pdf_datei;
+        if (datei.isEmpty()) {
+            const auto gewaehlt = pdf_datei_waehlen(eltern, job.titel);
+            if (!gewaehlt)
+                return false;
+            datei = *gewaehlt;
+        }
         PdfZiel pdf(datei, optionen, job.titel);
         Druckauftrag auftrag(pdf);
         std::unique_ptr<Fortschrittsanzeige> f;

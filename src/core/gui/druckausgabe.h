@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QCheckBox;
@@ -50,7 +51,13 @@ struct Druckjob {
     QString titel; // print job name, also the default PDF file name
     bool lang = false; // show progress with "Abbrechen"
     int schritte = 0; // steps for the progress
+    QString pdf_datei = {}; // chosen before (pdf_datei_waehlen); empty: asked when the PDF is written
 };
+
+// "Als PDF speichern": the file a PDF goes to, proposed from the job title;
+// nothing when cancelled. A window whose report changes data before drawing
+// (generating lists) asks first, so a cancel changes nothing.
+std::optional<QString> pdf_datei_waehlen(QWidget *eltern, const QString &titel);
 
 // Runs the report on the target. The printer is the one chosen with
 // "Drucker wählen" (zustand().drucker_index), else the default one. True

@@ -498,7 +498,8 @@ void TfrmWaage::init_pnlWaage()
     edtNameShow->setText(trim_rechts(edtNAME->text()) + QStringLiteral(", ") + edtVNAM->text());
     edtVERNShow->setText(trim_rechts(edtVERN->text()) + u'/' + edtVERB->text());
     edtGEWK->clear();
-    edtGEWN->setText(QStringLiteral("00.0"));
+    // "00,0" in the program's decimal form, the one the weight is typed in.
+    edtGEWN->setText(QStringLiteral("0") + dezimal_text(1, 0.0));
     pnlWaage->show();
     fokus_auf(QStringLiteral("GEWN"));
     offene_zeigen();
@@ -569,7 +570,17 @@ void TfrmWaage::btnOKClick()
     const QString gewk = trim_rechts(edtGEWK->text());
     if (stnr > 0) {
         const Wiegeperson p = person();
-        const int meldung = update_stnr(dm(), wk, stnr, p, m_ermittelt, gewk, gewicht);
+        std::optional<FremdeListe> fremd;
+        int meldung = update_stnr(dm(), wk, stnr, p, m_ermittelt, gewk, gewicht, false, &fremd);
+        if (meldung == kInFremderListe && fremd) {
+            // Already fighting in another class: never moved without a word.
+            if (!frage_ok(umsetzen_frage(p, *fremd, m_ermittelt, gewk))) {
+                schreibe_stat(QStringLiteral("Nicht gespeichert: ") + trim_rechts(p.name)
+                              + QStringLiteral(" steht in der ") + fremde_liste_text(*fremd));
+                return;
+            }
+            meldung = update_stnr(dm(), wk, stnr, p, m_ermittelt, gewk, gewicht, true);
+        }
         if (meldung != 0) {
             zeige_meldung(meldung);
             return;
