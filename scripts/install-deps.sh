@@ -6,6 +6,7 @@ PAKETE=(
   build-essential cmake ninja-build ccache pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   libqt6serialport6-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
+  qt6-translations-l10n
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   postgresql-15 postgresql-client-15

@@ -4,6 +4,7 @@
 #include "core/gui/frmwait.h"
 #include "core/gui/frmwarten.h"
 #include "core/gui/guimelder.h"
+#include "core/gui/uebersetzung.h"
 #include "core/konfig.h"
 #include "core/meldungen.h"
 #include "core/programmbilder.h"
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("obitrack"));
     QApplication::setApplicationVersion(QString::fromLatin1(obi::programm_version));
+    // File dialogs, standard buttons and the print preview in German too.
+    obi::qt_uebersetzungen_laden(app);
     QIcon symbol;
     for (int groesse : {16, 32, 64, 128})
         symbol.addPixmap(QPixmap::fromImage(obi::bild_matte(groesse)));

@@ -4,6 +4,7 @@
 #include "xlsx.h"
 
 #include "core/datenbank.h"
+#include "core/namensfolge.h"
 #include "register/teilnehmer.h"
 
 #include <QFileInfo>
@@ -343,13 +344,17 @@ std::optional<ExportTabelle> auswahl_lesen(Tdm &d, const SqlTeil &auswahl)
                      {}};
     if (auswahl.text.isEmpty())
         return t;
-    auto q = d.abfrage(auswahl.text + QStringLiteral(" order by s.STNAME, s.STVNAM, s.STSTNR"), auswahl.werte);
+    auto q = d.abfrage(auswahl.text + QStringLiteral(" order by s.STSTNR"), auswahl.werte);
     if (!q)
         return std::nullopt;
     const Satz satz(*q);
     while (q->next())
         t.zeilen.append({wert(satz, "STAKID"), wert(satz, "STGEWK"), wert(satz, "STNAME"), wert(satz, "STVNAM"),
                          wert(satz, "STPLTZ"), wert(satz, "VENAME"), wert(satz, "VEVERB"), ganz(satz, "STJG")});
+    // The register's order: names in German collation, equal names by start number.
+    nach_namen_sortieren(
+        t.zeilen, [](const QVariantList &z) { return z.at(2).toString(); },
+        [](const QVariantList &z) { return z.at(3).toString(); });
     return t;
 }
 

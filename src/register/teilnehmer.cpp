@@ -1,6 +1,7 @@
 #include "teilnehmer.h"
 
 #include "core/datenbank.h"
+#include "core/namensfolge.h"
 #include "core/schema.h"
 #include "core/tdm_dienste.h"
 
@@ -80,7 +81,9 @@ SqlTeil &auswahl_bedingung()
 
 std::optional<QVector<Teilnehmer>> teilnehmer_lesen(Tdm &d, const SqlTeil &auswahl)
 {
-    auto q = d.abfrage(auswahl.text + QStringLiteral(" order by s.STNAME, s.STVNAM"), auswahl.werte);
+    // Names in German order, sorted here so both engines agree; the start
+    // number orders participants of the same name.
+    auto q = d.abfrage(auswahl.text + QStringLiteral(" order by s.STSTNR"), auswahl.werte);
     if (!q)
         return std::nullopt;
     QVector<Teilnehmer> liste;
@@ -102,6 +105,7 @@ std::optional<QVector<Teilnehmer>> teilnehmer_lesen(Tdm &d, const SqlTeil &auswa
         t.veverb = text_von(*q, "VEVERB");
         liste.append(t);
     }
+    nach_namen_sortieren(liste, &Teilnehmer::name, &Teilnehmer::vnam);
     return liste;
 }
 

@@ -63,7 +63,8 @@ struct Teilnehmer {
     QString veverb;
 };
 
-// Runs a selection ordered by name and first name; nullopt on a database error.
+// Runs a selection ordered by name and first name in German collation
+// (namensfolge.h), equal names by start number; nullopt on a database error.
 std::optional<QVector<Teilnehmer>> teilnehmer_lesen(Tdm &d, const SqlTeil &auswahl);
 
 // ---- Panel and field checks -------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <climits>
 
 namespace obi {
@@ -66,6 +67,22 @@ AkErgebnis fehler(int meldung, const QString &feld = {})
 {
     zeige_meldung(meldung);
     return {meldung, feld};
+}
+
+// The hold-down times the scoreboard accepts.
+constexpr int kHaltegriffMin = 10;
+constexpr int kHaltegriffMax = 60;
+// What a new row takes when obitrack.ini gives nothing: the scoreboard's own
+// values and "X" (the scoreboard's setting decides), so the form's defaults
+// pass its checks.
+constexpr int kHaltegriffIppon = 20;
+constexpr int kHaltegriffWaza = 10;
+
+// 31065 with the range, so the user knows what to type.
+AkErgebnis haltegriff_fehler(const char *feld)
+{
+    zeige_meldung(31065, QStringLiteral("Erlaubt sind %1 bis %2 Sekunden.").arg(kHaltegriffMin).arg(kHaltegriffMax));
+    return {31065, QString::fromLatin1(feld)};
 }
 
 // "Empty becomes 0", blanks around the number removed; false when no integer.
@@ -191,6 +208,12 @@ void altersklasse_vorgaben(AltersklasseEingabe &e)
     e.ohneWaza = wert("control", "ohne_waza") == 1;
     e.ohneYuko = wert("control", "ohne_yuko") == 1;
     e.wazaZuIppon = wert("control", "waza2ippon") == 1;
+    if (nur_ziffern(e.hgtm) <= 0)
+        e.hgtm = QString::number(kHaltegriffIppon);
+    if (nur_ziffern(e.htg2) <= 0)
+        e.htg2 = QString::number(std::min<qint64>(kHaltegriffWaza, nur_ziffern(e.hgtm)));
+    if (trim_rechts(e.rstr).isEmpty())
+        e.rstr = QStringLiteral("X");
 }
 
 void altersklasse_feldtexte(AltersklasseEingabe &e)
@@ -286,8 +309,8 @@ AkErgebnis altersklasse_pruefen(AltersklasseEingabe &e, const QString &code, boo
     if (gilt("HGTM")) {
         if (!zahl_feld(e.hgtm, true, zahl))
             return fehler(21004, QStringLiteral("HGTM"));
-        if (zahl < 10 || zahl > 60)
-            return fehler(31065, QStringLiteral("HGTM"));
+        if (zahl < kHaltegriffMin || zahl > kHaltegriffMax)
+            return haltegriff_fehler("HGTM");
     }
     if (gilt("HTG2")) {
         int eingegeben = 0;
@@ -300,8 +323,8 @@ AkErgebnis altersklasse_pruefen(AltersklasseEingabe &e, const QString &code, boo
         }
         // The value as entered decides: an entered 0 is replaced and still
         // refused once, so the user sees what was put in its place.
-        if (eingegeben < 10 || eingegeben > 60)
-            return fehler(31065, QStringLiteral("HTG2"));
+        if (eingegeben < kHaltegriffMin || eingegeben > kHaltegriffMax)
+            return haltegriff_fehler("HTG2");
     }
     if (gilt("TEXT")) {
         e.text = trim_rechts(e.text);

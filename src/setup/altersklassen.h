@@ -68,7 +68,9 @@ AltersklasseEingabe altersklasse_eingabe(const Altersklasse &a);
 AltersklasseEingabe altersklasse_neu_eingabe();
 // What the window does after filling the fields: when the hold-down time
 // holds no positive number, the scoreboard defaults of obitrack.ini are
-// taken; then both descriptions are looked up.
+// taken, and where the INI gives none the scoreboard's own (hold-downs 20
+// and 10 s, relevance "X"), so a new row passes its checks as it stands.
+// altersklasse_feldtexte then looks up both descriptions.
 void altersklasse_vorgaben(AltersklasseEingabe &e);
 void altersklasse_feldtexte(AltersklasseEingabe &e);
 

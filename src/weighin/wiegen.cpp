@@ -8,6 +8,7 @@
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
+#include "core/namensfolge.h"
 
 #include <QSqlQuery>
 
@@ -487,8 +488,7 @@ std::optional<QVector<Ungewogen>> nicht_gewogen(Tdm &d, int wk, const QString &a
 {
     const bool mitKlasse = !trim_rechts(altersklasse).isEmpty();
     auto q = d.abfrage(QStringLiteral("select s.STSTNR, s.STNAME, s.STVNAM, s.STAKID, v.VENAME, v.VEVERB")
-                           + ungewogen_sql(d, mitKlasse)
-                           + QStringLiteral(" order by s.STAKID, s.STNAME, s.STVNAM, s.STSTNR"),
+                           + ungewogen_sql(d, mitKlasse) + QStringLiteral(" order by s.STSTNR"),
                        ungewogen_werte(wk, altersklasse));
     if (!q)
         return std::nullopt;
@@ -496,6 +496,8 @@ std::optional<QVector<Ungewogen>> nicht_gewogen(Tdm &d, int wk, const QString &a
     while (q->next())
         liste.append({q->value(0).toInt(), q->value(1).toString(), q->value(2).toString(), q->value(3).toString(),
                       q->value(4).toString(), q->value(5).toString()});
+    // Names in German order on both engines; equal names by start number.
+    nach_namen_sortieren(liste, &Ungewogen::altersklasse, &Ungewogen::name, &Ungewogen::vorname);
     return liste;
 }
 
@@ -516,8 +518,10 @@ std::optional<QVector<Vereinstreffer>> vereinsliste_lesen(Tdm &d, const QString 
         sql += QStringLiteral(" where ") + d.sql_gross(QStringLiteral("VLNAME")) + QStringLiteral(" like ?");
         werte << QVariant(u'%' + f + u'%');
     }
-    sql += QStringLiteral(" order by VLNAME");
-    return treffer_lesen(d, sql, werte);
+    auto liste = treffer_lesen(d, sql, werte);
+    if (liste)
+        nach_namen_sortieren(*liste, &Vereinstreffer::name, &Vereinstreffer::verband);
+    return liste;
 }
 
 } // namespace obi

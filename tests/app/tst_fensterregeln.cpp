@@ -6,9 +6,11 @@
 #include "competition/gui/frmstreichung.h"
 #include "competition/gui/frmtabelle.h"
 #include "competition/gui/frmwklisten.h"
+#include "core/gui/druckausgabe.h"
 #include "core/gui/fensterregeln.h"
 #include "core/gui/frmtabauswahl.h"
 #include "core/gui/frmtabedit.h"
+#include "core/gui/uebersetzung.h"
 #include "core/zustand.h"
 #include "exchange/gui/frmimport_meldungen_dem.h"
 #include "exchange/gui/frmimport_meldungen_struktur.h"
@@ -23,9 +25,14 @@
 #include "setup/gui/frmvereine.h"
 #include "support/fenstertest.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -33,10 +40,13 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -159,6 +169,155 @@ private Q_SLOTS:
         m_melder.angezeigt.clear(); // empty tables may warn
     }
 
+    // Opened from the main window, every dialog stands centred over it (as
+    // far as the screen allows), also when it is shown a second time.
+    void dialogeMittigUeberDemHauptfenster_data()
+    {
+        QTest::addColumn<std::function<QWidget *(QWidget *)>>("fenster");
+        const auto neu = [](auto f) {
+            return std::function<QWidget *(QWidget *)>(f);
+        };
+        QTest::newRow("frmWKLaden") << neu([](QWidget *e) { return new TfrmWKLaden(e); });
+        QTest::newRow("frmWettkampf") << neu([](QWidget *e) { return new TfrmWettkampf(e); });
+        QTest::newRow("frmVereine") << neu([](QWidget *e) { return new TfrmVereine(e); });
+        QTest::newRow("frmKaempfe") << neu([](QWidget *e) { return new TfrmKaempfe(e); });
+        QTest::newRow("frmLosen") << neu([](QWidget *e) { return new TfrmLosen(e); });
+        QTest::newRow("frmTabAuswahl") << neu([](QWidget *e) { return new TfrmTabAuswahl(e); });
+    }
+
+    void dialogeMittigUeberDemHauptfenster()
+    {
+        QFETCH(std::function<QWidget *(QWidget *)>, fenster);
+        TfrmMain haupt;
+        haupt.setze_startablauf(false);
+        haupt.resize(1000, 640);
+        haupt.move(60, 40);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        std::unique_ptr<QWidget> w(fenster(&haupt));
+        const QRect frei = haupt.screen()->availableGeometry();
+        for (int mal = 0; mal < 2; ++mal) {
+            if (mal == 1)
+                haupt.move(frei.right() - haupt.frameGeometry().width() - 20, 60); // moved meanwhile
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            const QRect f = w->frameGeometry();
+            QVERIFY(frei.contains(f));
+            // Centred over the main window, or pushed inside the screen.
+            const QPoint ziel = haupt.frameGeometry().center();
+            const int linksMitte = ziel.x() - (f.width() - 1) / 2;
+            const int obenMitte = ziel.y() - (f.height() - 1) / 2;
+            const int links = std::clamp(linksMitte, frei.left(), std::max(frei.left(), frei.right() + 1 - f.width()));
+            const int oben = std::clamp(obenMitte, frei.top(), std::max(frei.top(), frei.bottom() + 1 - f.height()));
+            QVERIFY2(std::abs(f.left() - links) <= 1 && std::abs(f.top() - oben) <= 1,
+                     qPrintable(QStringLiteral("%1: %2,%3 statt %4,%5")
+                                    .arg(w->objectName())
+                                    .arg(f.left())
+                                    .arg(f.top())
+                                    .arg(links)
+                                    .arg(oben)));
+            w->hide();
+        }
+        m_melder.angezeigt.clear();
+    }
+
+    // The print preview stays on the laptop's screen, frame included.
+    void vorschauPasstAufDenBildschirm()
+    {
+        TfrmMain haupt;
+        haupt.setze_startablauf(false);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        bool gesehen = false;
+        imModalen([&gesehen](QWidget *w) {
+            QCOMPARE(w->objectName(), QStringLiteral("dlgVorschau"));
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QRect frei = w->screen()->availableGeometry();
+            QVERIFY2(frei.contains(w->frameGeometry()),
+                     qPrintable(QStringLiteral("%1x%2+%3+%4")
+                                    .arg(w->frameGeometry().width())
+                                    .arg(w->frameGeometry().height())
+                                    .arg(w->frameGeometry().x())
+                                    .arg(w->frameGeometry().y())));
+            const QString ordner = qEnvironmentVariable("OBITRACK_BILDSCHIRMFOTO");
+            if (!ordner.isEmpty())
+                w->grab().save(QDir(ordner).filePath(
+                    QStringLiteral("dlgVorschau_%1x%2.png").arg(frei.width()).arg(frei.height())));
+            gesehen = true;
+            w->close();
+        });
+        drucke_bericht(&haupt, Ausgabeziel::Vorschau, {}, {QStringLiteral("Test")},
+                       [](Druckauftrag &auftrag, Fortschritt *) { return auftrag.neues_blatt(); });
+        QVERIFY(gesehen);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // Window managers tell a window's frame only after it is on screen: a
+    // window fitted before that gets the frame of one already there, so its
+    // title bar does not push it past the screen's edge.
+    void rahmenEinesNochNichtGezeigtenFensters()
+    {
+        TfrmMain haupt;
+        haupt.setze_startablauf(false);
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        const QMargins rahmen = haupt.windowHandle()->frameMargins();
+        if (rahmen.isNull())
+            QSKIP("Die Plattform zeichnet keine Fensterrahmen");
+        const QRect frei = haupt.screen()->availableGeometry();
+        QDialog dlg(&haupt);
+        dlg.resize(900, frei.height());
+        QVERIFY(!dlg.windowHandle()); // nothing reported for it yet
+        Fensterregeln::auf_bildschirm(&dlg);
+        QCOMPARE(dlg.height(), frei.height() - rahmen.top() - rahmen.bottom());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(frei.contains(dlg.frameGeometry()));
+    }
+
+    // Mnemonics where the keyboard user needs them; none of them taken twice
+    // in its window.
+    void knoepfeMitTastenkuerzel_data()
+    {
+        QTest::addColumn<std::function<QWidget *()>>("fenster");
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("kuerzel");
+        const auto neu = [](auto f) {
+            return std::function<QWidget *()>(f);
+        };
+        QTest::newRow("Kämpfe Beenden") << neu([] { return new TfrmKaempfe; }) << "btnBeenden"
+                                        << "Alt+B";
+        QTest::newRow("Kämpfe Zurücksetzen") << neu([] { return new TfrmKaempfe; }) << "btnUndo"
+                                             << "Alt+Z";
+        QTest::newRow("Losen aut.") << neu([] { return new TfrmLosen; }) << "btnLosenAut"
+                                    << "Alt+L";
+        QTest::newRow("Losen Beenden") << neu([] { return new TfrmLosen; }) << "btnBeenden"
+                                       << "Alt+B";
+        QTest::newRow("Wettkampf Neu") << neu([] { return new TfrmWKLaden; }) << "btnNeu"
+                                       << "Alt+N";
+        QTest::newRow("Streichung Beenden")
+            << neu([] { return new TfrmStreichung(QStringLiteral("1")); }) << "btnBeenden"
+            << "Alt+B";
+    }
+
+    void knoepfeMitTastenkuerzel()
+    {
+        QFETCH(std::function<QWidget *()>, fenster);
+        QFETCH(QString, knopf);
+        QFETCH(QString, kuerzel);
+        std::unique_ptr<QWidget> w(fenster());
+        auto *k = w->findChild<QAbstractButton *>(knopf);
+        QVERIFY(k);
+        QCOMPARE(QKeySequence::mnemonic(k->text()).toString(), kuerzel);
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b != k)
+                QVERIFY2(QKeySequence::mnemonic(b->text()).toString() != kuerzel, qPrintable(b->text()));
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->buddy())
+                QVERIFY2(QKeySequence::mnemonic(l->text()).toString() != kuerzel, qPrintable(l->text()));
+        m_melder.angezeigt.clear();
+    }
+
     void enterDruecktDenFokussiertenKnopf()
     {
         // In a dialog, also a button that is no default button...
@@ -190,6 +349,31 @@ private Q_SLOTS:
         k2->setEnabled(false);
         QTest::keyClick(k2, Qt::Key_Return);
         QCOMPARE(gedrueckt, 3);
+    }
+
+    // Qt's own dialogs speak German like the rest of the program: the file
+    // dialog's labels and columns, the standard buttons.
+    void qtDialogeSprechenDeutsch()
+    {
+        QVERIFY(qt_uebersetzungen_laden(*qApp));
+        QFileDialog dlg(nullptr, QStringLiteral("OBITRACK - Datei"));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("Suchen in:"));
+        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(), QStringLiteral("Datei&name:"));
+        QStringList spalten;
+        const QAbstractItemModel *dateien = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))->model();
+        for (int i = 0; i < dateien->columnCount(); ++i)
+            spalten << dateien->headerData(i, Qt::Horizontal).toString();
+        QVERIFY2(spalten.contains(QStringLiteral("Größe")), qPrintable(spalten.join(u',')));
+        QVERIFY2(spalten.contains(QStringLiteral("Änderungsdatum")), qPrintable(spalten.join(u',')));
+        const auto *knoepfe = dlg.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QCOMPARE(QString(knoepfe->button(QDialogButtonBox::Cancel)->text()).remove(u'&'), QStringLiteral("Abbrechen"));
+        QCOMPARE(QString(knoepfe->button(QDialogButtonBox::Save)->text()).remove(u'&'), QStringLiteral("Speichern"));
+
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+        QCOMPARE(QString(box.button(QDialogButtonBox::Cancel)->text()).remove(u'&'), QStringLiteral("Abbrechen"));
+        QCOMPARE(QString(box.button(QDialogButtonBox::Close)->text()).remove(u'&'), QStringLiteral("Schließen"));
     }
 
     void escapeUndSchliessenNurWieBeenden()

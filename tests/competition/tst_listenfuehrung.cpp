@@ -123,6 +123,78 @@ private Q_SLOTS:
         QVERIFY(aktuelle_nr(grid) != erste);
     }
 
+    // Keyboard only: Tab from the list reaches the fast entry, a key stores
+    // the result, and the focus waits on the next bout's first entry field.
+    void schnelleingabeMitDerTastatur()
+    {
+        TfrmKaempfe w(nullptr, ak, QStringLiteral("-60"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *grid = kind<QTableView>(w, "grdKaempfe");
+        kind<QCheckBox>(w, "chkAktive")->click();
+        QCOMPARE(grid->model()->rowCount(), 3);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), knopf(&w, "pnlBlau10"));
+        for (const char *naechster : {"pnlBlau7", "pnlBlau5", "pnlBlau1", "pnlWeiss10", "pnlWeiss7"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), knopf(&w, naechster));
+        }
+        const int erste = aktuelle_nr(grid);
+        const int weiss = wert("WLWEIS", QStringLiteral("-60"), erste).toInt();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY2(m_melder.sauber(), qPrintable(m_melder.rest()));
+        QCOMPARE(wert("WLSTNR", QStringLiteral("-60"), erste).toInt(), weiss);
+        QCOMPARE(wert("WLWRTG", QStringLiteral("-60"), erste).toString(), QStringLiteral("07"));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), knopf(&w, "pnlBlau10"));
+
+        // Enter on a fast-entry field stores as well.
+        const int zweite = aktuelle_nr(grid);
+        QVERIFY(zweite != erste);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(wert("WLWRTG", QStringLiteral("-60"), zweite).toString(), QStringLiteral("10"));
+        QCOMPARE(wert("WLSTNR", QStringLiteral("-60"), zweite).toInt(),
+                 wert("WLBLAU", QStringLiteral("-60"), zweite).toInt());
+        QCOMPARE(QApplication::focusWidget(), knopf(&w, "pnlBlau10"));
+
+        // The last bout with the fields: no bout is left, the list has the focus.
+        // Its winner is one who won before, so the table has no tie (3011).
+        const int dritte = aktuelle_nr(grid);
+        const QList<int> sieger = {weiss, wert("WLSTNR", QStringLiteral("-60"), zweite).toInt()};
+        const bool blauHatGewonnen = sieger.contains(wert("WLBLAU", QStringLiteral("-60"), dritte).toInt());
+        kind<QRadioButton>(w, blauHatGewonnen ? "rbBlau" : "rbWeis")->click();
+        tippen(w, "edtWRTG", QStringLiteral("05"));
+        tippen(w, "edtZEIT", QStringLiteral("1:10"));
+        // Alt+S presses "&Speichern" (Qt clicks a mnemonic's button a moment later).
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(m_melder.nimm(310)); // the table is complete
+        QVERIFY2(m_melder.sauber(), qPrintable(m_melder.rest()));
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // Saved with the fields: the next bout's winner field has the focus.
+    void speichernSetztDenFokusAufDenNaechstenKampf()
+    {
+        TfrmKaempfe w(nullptr, ak, QStringLiteral("-60"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *grid = kind<QTableView>(w, "grdKaempfe");
+        const int nr = aktuelle_nr(grid);
+        kind<QRadioButton>(w, "rbBlau")->click();
+        tippen(w, "edtWRTG", QStringLiteral("10"));
+        tippen(w, "edtZEIT", QStringLiteral("0:40"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(wert("WLSTAT", QStringLiteral("-60"), nr).toInt(), 5);
+        QVERIFY2(m_melder.sauber(), qPrintable(m_melder.rest()));
+        QVERIFY(aktuelle_nr(grid) != nr);
+        QCOMPARE(kind<QGroupBox>(w, "grpErgebnis")->title(), QStringLiteral("Ergebnis eintragen"));
+        QCOMPARE(QApplication::focusWidget(), kind<QRadioButton>(w, "rbBlau"));
+    }
+
     void pruefungenUndSpeichernMitFeldern()
     {
         TfrmKaempfe w(nullptr, ak, QStringLiteral("-60"));

@@ -130,6 +130,30 @@ TEST_P(Teilnehmer_Register, AuswahlMitPraefixUndTeiltext)
     }
 }
 
+// German collation on both engines: umlauts with their base letters, lower
+// case beside upper case; equal names by start number.
+TEST_P(Teilnehmer_Register, NamenInDeutscherReihenfolge)
+{
+    ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("delete from starter")));
+    const QStringList namen
+        = {QStringLiteral("Zimmermann|Udo"), QStringLiteral("Schulz|Eva"),   QStringLiteral("Özdemir|Can"),
+           QStringLiteral("Schäfer|Tom"),    QStringLiteral("schmidt|Ina"),  QStringLiteral("Ärmel|Bo"),
+           QStringLiteral("Adler|Jan"),      QStringLiteral("Schäfer|Anna"), QStringLiteral("Schulz|Eva")};
+    for (qsizetype i = 0; i < namen.size(); ++i)
+        ASSERT_TRUE(datenmodul().Execute_SQL(
+            QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STGEWK, STNAME, STVNAM, STLOS, STSORT, "
+                           "STSTAT) values (1, ?, 'U18', '-60', ?, ?, 1, 0, 0)"),
+            {int(20 - i), namen.at(i).section(u'|', 0, 0), namen.at(i).section(u'|', 1)}));
+    const auto liste = teilnehmer_lesen(datenmodul(), teilnehmer_auswahl(datenmodul(), 1, {}));
+    ASSERT_TRUE(liste.has_value());
+    QStringList folge;
+    for (const Teilnehmer &t : *liste)
+        folge << t.name + u' ' + t.vnam + u' ' + QString::number(t.stnr);
+    EXPECT_EQ(folge.join(QStringLiteral(", ")).toStdString(),
+              "Adler Jan 14, Ärmel Bo 15, Özdemir Can 18, Schäfer Anna 13, Schäfer Tom 17, "
+              "schmidt Ina 16, Schulz Eva 12, Schulz Eva 19, Zimmermann Udo 20");
+}
+
 TEST_P(Teilnehmer_Register, AuswahlBindetWerteUndWirdGemerkt)
 {
     Suchfelder s {QStringLiteral("U18"), QStringLiteral("SCHU"), {}, QStringLiteral("1")};

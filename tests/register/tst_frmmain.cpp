@@ -13,7 +13,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTableView>
 #include <QWheelEvent>
@@ -84,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(kind<QLabel>("lblPanel1")->text(), QStringLiteral(" Ausgewählte Datensätze: 4"));
         QCOMPARE(kind<QLabel>("lblPanel2")->text(), QStringLiteral(" Benutzer: tester"));
         QCOMPARE(kind<QLabel>("lblPanel1")->width(), 220);
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK5 - Testturnier"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK5 - Nr. 1 - Testturnier"));
         QCOMPARE(m_w->bearbeitungsmodus(), QStringLiteral("U"));
         QCOMPARE(kind<QGroupBox>("grpEingabe")->title(), QStringLiteral("Datensatz ändern"));
         // Field activations of the tournament: year, weight, remark on; place, list position off.
@@ -168,6 +170,50 @@ private Q_SLOTS:
         QTest::mouseClick(btn("btnSpeichern"), Qt::LeftButton);
         QCOMPARE(edt("edtSTNR")->text(), QStringLiteral("7"));
         QCOMPARE(anzahl(QStringLiteral("select count(*) from starter where STWKNR = 1 and STNAME = 'NEUMANN'")), 2);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // Saved while the search shows others: the list cannot stand on it, so
+    // the status bar says it was stored, with its start number.
+    void gespeichertAusserhalbDerSucheWirdBestaetigt()
+    {
+        tippen("edtSuchName", QStringLiteral("MEI"));
+        QTest::keyClick(edt("edtSuchName"), Qt::Key_Return);
+        QCOMPARE(grid()->model()->rowCount(), 2);
+        auto *hinweis = kind<QLabel>("lblHinweis");
+        QVERIFY(hinweis->text().isEmpty());
+        QTest::mouseClick(btn("btnNeu"), Qt::LeftButton);
+        tippen("edtAKID", QStringLiteral("MAENNER"));
+        tippen("edtNAME", QStringLiteral("ZANDER"));
+        tippen("edtVNAM", QStringLiteral("Ute"));
+        tippen("edtGEWK", QStringLiteral("-73"));
+        tippen("edtLOS", QStringLiteral("1"));
+        QTest::mouseClick(btn("btnSpeichern"), Qt::LeftButton);
+        QVERIFY(!m_w->geaendert());
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from starter where STWKNR = 1 and STSTNR = 6 and "
+                                       "STNAME = 'ZANDER'")),
+                 1);
+        QCOMPARE(grid()->model()->rowCount(), 2);
+        QVERIFY(hinweis->isVisible());
+        QCOMPARE(hinweis->text(),
+                 QStringLiteral("Start-Nr. 6 (ZANDER, Ute) gespeichert - nicht in der aktuellen Suche"));
+        // A saved participant the list shows needs no note; a new search clears it.
+        tippen("edtVNAM", QStringLiteral("Hans-Otto"));
+        QTest::mouseClick(btn("btnSpeichern"), Qt::LeftButton);
+        QVERIFY(hinweis->text().isEmpty());
+        QTest::mouseClick(btn("btnNeueSuche"), Qt::LeftButton);
+        QVERIFY(hinweis->text().isEmpty());
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // The title names the tournament with its number and follows a rename.
+    void titelFolgtDemWettkampf()
+    {
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK5 - Nr. 1 - Testturnier"));
+        QVERIFY(m_db.dm().Execute_SQL(QStringLiteral("update wettkampf set WKBEZ = 'Bezirksmeisterschaft' "
+                                                     "where WKWKNR = 1")));
+        QTRY_COMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK5 - Nr. 1 - Bezirksmeisterschaft"));
+        QCOMPARE(zustand().aktueller_wettkampfname, QStringLiteral("Bezirksmeisterschaft"));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -505,6 +551,23 @@ private Q_SLOTS:
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
+    // Every entry of the "Wettkampf" menu has its own mnemonic.
+    void wettkampfMenueMitTastenkuerzeln()
+    {
+        auto *menue = kind<QMenu>("mnuWettkampf");
+        QSet<QString> kuerzel;
+        for (QAction *a : menue->actions()) {
+            if (a->isSeparator() || a->menu())
+                continue;
+            const QKeySequence k = QKeySequence::mnemonic(a->text());
+            QVERIFY2(!k.isEmpty(), qPrintable(a->text()));
+            QVERIFY2(!kuerzel.contains(k.toString()), qPrintable(a->text()));
+            kuerzel.insert(k.toString());
+        }
+        QCOMPARE(kuerzel.size(), 7);
+        QCOMPARE(kind<QAction>("mnuListenfuehrung")->text(), QStringLiteral("&Listenführung"));
+    }
+
     void wettkampflistenOeffnenLeer()
     {
         QString akid = QStringLiteral("?");
@@ -532,7 +595,7 @@ private Q_SLOTS:
                                 // The newest tournament is the first row.
                                 QTest::mouseClick(knopf(&dlg, "btnOK"), Qt::LeftButton);
                             }});
-        QTRY_COMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK5 - Anderes"));
+        QTRY_COMPARE(m_w->windowTitle(), QStringLiteral("OBITRACK5 - Nr. 2 - Anderes"));
         QTRY_VERIFY(zustand().blau_oben);
         QCOMPARE(zustand().aktueller_wettkampf, QStringLiteral("2"));
         QCOMPARE(zustand().meldungs_titel, QStringLiteral("OBITRACK"));

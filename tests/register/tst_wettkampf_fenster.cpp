@@ -8,6 +8,7 @@
 #include "support/fenstertest.h"
 
 #include <QCalendarWidget>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -48,8 +49,8 @@ private Q_SLOTS:
         QTableView *g = grid(&dlg);
         QCOMPARE(g->model()->rowCount(), 2);
         // Newest first, the date as dd.mm.yyyy.
-        QCOMPARE(g->model()->index(0, 1).data().toString(), QStringLiteral("Jung"));
-        QCOMPARE(g->model()->index(0, 0).data().toString(), QStringLiteral("01.01.2026"));
+        QCOMPARE(g->model()->index(0, 2).data().toString(), QStringLiteral("Jung"));
+        QCOMPARE(g->model()->index(0, 1).data().toString(), QStringLiteral("01.01.2026"));
         g->setCurrentIndex(g->model()->index(1, 0));
         QTest::mouseClick(knopf(&dlg, "btnOK"), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -62,6 +63,37 @@ private Q_SLOTS:
         grid(&dlg)->setFocus();
         QTest::keyClick(grid(&dlg), Qt::Key_Return);
         QCOMPARE(zustand().aktueller_wettkampf, QString::number(jung));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // Two tournaments of the same name and date: the number tells them apart,
+    // the current one is marked.
+    void gleicheNamenMitNummerUndAktuellemMarkiert()
+    {
+        const int a = neu(QStringLiteral("Stadtmeisterschaft"), QStringLiteral("01.03.2026"));
+        const int b = neu(QStringLiteral("Stadtmeisterschaft"), QStringLiteral("01.03.2026"));
+        zustand().aktueller_wettkampf = QString::number(b);
+        TfrmWKLaden dlg;
+        dlg.show();
+        QTableView *g = grid(&dlg);
+        QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr."));
+        QCOMPARE(g->model()->rowCount(), 2);
+        const QString markiertB = QStringLiteral("\u25BA ") + QString::number(b);
+        const int zeileB = g->model()->index(0, 0).data().toString() == markiertB ? 0 : 1;
+        QCOMPARE(g->model()->index(zeileB, 0).data().toString(), markiertB);
+        QCOMPARE(g->model()->index(1 - zeileB, 0).data().toString(), QString::number(a));
+        for (int spalte = 0; spalte < g->model()->columnCount(); ++spalte) {
+            QVERIFY(g->model()->index(zeileB, spalte).data(Qt::FontRole).value<QFont>().bold());
+            QVERIFY(!g->model()->index(1 - zeileB, spalte).data(Qt::FontRole).value<QFont>().bold());
+        }
+        QCOMPARE(g->model()->index(zeileB, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Aktueller Wettkampf"));
+        // Choosing the other one makes it the marked one next time.
+        g->setCurrentIndex(g->model()->index(1 - zeileB, 0));
+        QTest::mouseClick(knopf(&dlg, "btnOK"), Qt::LeftButton);
+        QCOMPARE(zustand().aktueller_wettkampf, QString::number(a));
+        dlg.show();
+        QCOMPARE(grid(&dlg)->model()->index(1 - zeileB, 0).data().toString(),
+                 QStringLiteral("\u25BA ") + QString::number(a));
         OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
@@ -94,6 +126,12 @@ private Q_SLOTS:
         QTest::mouseClick(knopf(&dlg, "btnOK"), Qt::LeftButton);
         QVERIFY(dlg.isVisible()); // nothing to choose
         QCOMPARE(zustand().aktueller_wettkampf, QStringLiteral("0"));
+        // ... and the newcomer is told what to do.
+        QCOMPARE(m_melder.angezeigt.size(), 1);
+        QCOMPARE(m_melder.angezeigt.first().art, QChar(u'H'));
+        QVERIFY(m_melder.angezeigt.first().text.contains(QStringLiteral("\"Neu\"")));
+        QVERIFY(m_melder.angezeigt.first().text.contains(QStringLiteral("\"Demo-Turnier anlegen\"")));
+        m_melder.angezeigt.clear();
 
         bool geoeffnet = false;
         imModalen([&](QWidget *w) {

@@ -142,7 +142,44 @@ TEST_P(Altersklassen, LeererWettkampfZeigtWerteEinesNeuenSatzes)
     EXPECT_EQ(e.jgma, QStringLiteral("9999"));
     EXPECT_TRUE(e.akid.isEmpty());
     EXPECT_TRUE(e.gewt.isEmpty());
-    erwarteVorgaben(e, {"4", " ", "", "0", "0", false, false, false});
+    // Without scoreboard keys in the INI: the scoreboard's own values.
+    erwarteVorgaben(e, {"4", "X", "in INI-Datei gesetzt", "20", "10", false, false, false});
+}
+
+// A newcomer types a name, picks a weight table and saves: the form's own
+// values pass every check, without a single message.
+TEST_P(Altersklassen, NeuerSatzMitSeinenVorgabenBestehtDiePruefung)
+{
+    AltersklasseEingabe e = neuerSatz();
+    e.akid = QStringLiteral("U15");
+    e.gewt = QStringLiteral("U15M");
+    speichern(e);
+    const auto a = altersklasse_lesen(kWk, QStringLiteral("U15"));
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->hgtm, 20);
+    EXPECT_EQ(a->htg2, 10);
+    EXPECT_EQ(a->rstr, QStringLiteral("X"));
+
+    // The INI's hold-down time alone: the waza-ari time follows it down.
+    schreibeIni(QStringLiteral("[anzeige]\nhaltegr_ippon=15\n"));
+    e = neuerSatz();
+    EXPECT_EQ(e.hgtm, QStringLiteral("15"));
+    EXPECT_EQ(e.htg2, QStringLiteral("10"));
+    e.akid = QStringLiteral("U13");
+    e.gewt = QStringLiteral("U15M");
+    speichern(e);
+}
+
+// 31065 says which values are allowed.
+TEST_P(Altersklassen, HaltegriffMeldungNenntDenBereich)
+{
+    AltersklasseEingabe e = gueltig(QStringLiteral("U15"));
+    e.hgtm = QStringLiteral("5");
+    EXPECT_EQ(altersklasse_pruefen(e, QStringLiteral("HGTM"), true, kWk).meldung, 31065);
+    ASSERT_EQ(angezeigt().size(), 1);
+    EXPECT_EQ(angezeigt().first().text,
+              QStringLiteral("Haltegriffzeit nicht im gültigen Bereich (31065)\n\nErlaubt sind 10 bis 60 Sekunden."));
+    erwarteMeldung(31065);
 }
 
 TEST_P(Altersklassen, IniVorgabenFuerNeuenSatz)

@@ -93,6 +93,28 @@ private Q_SLOTS:
         QVERIFY(!kind<QPushButton>(w, "btnSpeichern")->isEnabled());
     }
 
+    // The form's own values pass its checks: name and weight table are all a
+    // newcomer has to type.
+    void neuerSatzNurMitNameUndTabelle()
+    {
+        TfrmAltersklassen w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(kind<QLineEdit>(w, "edtHGTM")->text(), QStringLiteral("20"));
+        QCOMPARE(kind<QLineEdit>(w, "edtHTG2")->text(), QStringLiteral("10"));
+        QCOMPARE(kind<QLineEdit>(w, "edtRSTR")->text(), QStringLiteral("X"));
+        QCOMPARE(kind<QLineEdit>(w, "edtRSTRBez")->text(), QStringLiteral("in INI-Datei gesetzt"));
+        tippen(w, "edtAKID", QStringLiteral("U18"));
+        tippen(w, "edtGEWT", QStringLiteral("U18M"));
+        kind<QPushButton>(w, "btnSpeichern")->click();
+        OBITRACK_KEINE_MELDUNG(m_melder);
+        const auto a = altersklasse_lesen(1, QStringLiteral("U18"));
+        QVERIFY(a.has_value());
+        QCOMPARE(a->hgtm, 20);
+        QCOMPARE(a->htg2, 10);
+        QCOMPARE(kind<QGroupBox>(w, "box")->title(), QStringLiteral("Datensatz ändern"));
+    }
+
     void fehlerBehaeltFokusUndWerte()
     {
         TfrmAltersklassen w;

@@ -4,6 +4,7 @@
 #include "wiegen_testdaten.h"
 
 #include "competition/listengenerierung.h"
+#include "core/basis.h"
 #include "weighin/wiegen.h"
 
 using namespace obi;
@@ -417,6 +418,34 @@ TEST_P(WiegenTest, Vereinsliste)
     ASSERT_EQ(rot->size(), 2);
     EXPECT_EQ(rot->at(1).name, QStringLiteral("Judo Club Rot-Weiss"));
     EXPECT_EQ(rot->at(1).verband, QStringLiteral("NW"));
+}
+
+// Names in German order on both engines: umlauts with their base letters.
+TEST_P(WiegenTest, NamenInDeutscherReihenfolge)
+{
+    Tdm &d = datenmodul();
+    for (const auto &[nr, name] : {std::pair {11, "Zimmermann"}, {12, "Özdemir"}, {13, "Schulz"}, {14, "Schäfer"}})
+        ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into starter (STWKNR, STSTNR, STAKID, STNAME, STVNAM, STLOS, "
+                                                 "STGEWN, STSORT, STSTAT) values (2, ?, 'U18', ?, 'X', 1, 0, 0, 0)"),
+                                  {nr, QString::fromUtf8(name)}));
+    const auto ungewogen = nicht_gewogen(d, 2, QString());
+    ASSERT_TRUE(ungewogen);
+    QStringList namen;
+    for (const Ungewogen &u : *ungewogen)
+        namen << u.name;
+    EXPECT_EQ(namen.join(u',').toStdString(), "FREMD,Özdemir,Schäfer,Schulz,Zimmermann");
+
+    for (const auto &[nr, name] : {std::pair {5, "Zweibrücker JC"}, {6, "Ölsnitzer JC"}, {7, "Ärzte-SV"}})
+        ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into vereinsliste (VLVEID, VLNAME, VLNAME_UPC, VLVERB) "
+                                                 "values (?, ?, ?, 'SN')"),
+                                  {nr, QString::fromUtf8(name), gross_schreiben(QString::fromUtf8(name))}));
+    const auto liste = vereinsliste_lesen(d, QString());
+    ASSERT_TRUE(liste);
+    namen.clear();
+    for (const Vereinstreffer &v : *liste)
+        namen << v.name;
+    EXPECT_EQ(namen.join(u',').toStdString(),
+              "Ärzte-SV,JC Mitte,Judo Club Rot,Judo Club Rot-Weiss,Ölsnitzer JC,SV Neuland,Zweibrücker JC");
 }
 
 OBITRACK_AUF_BEIDEN_DATENBANKEN(WiegenTest);

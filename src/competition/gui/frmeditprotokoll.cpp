@@ -174,7 +174,7 @@ TfrmEditProtokoll::TfrmEditProtokoll(QWidget *parent, const QString &akid, const
     d->btnLoeschen = knopf(this, "btnLoeschen", QStringLiteral("Zeile &löschen"), false);
     d->btnSave = knopf(this, "btnSave", QStringLiteral("&Speichern"), false);
     d->btnAbbrechen = knopf(this, "btnAbbrechen", QStringLiteral("&Abbrechen"), false);
-    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"), false);
+    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"), false);
 
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(kopf);

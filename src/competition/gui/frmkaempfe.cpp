@@ -58,6 +58,7 @@ struct TfrmKaempfe::Impl : public QObject {
     QPushButton *btnProtokollLoeschen = nullptr, *btnTabelle = nullptr, *btnAnzeigetafel = nullptr;
     QPushButton *btnBeenden = nullptr;
     QWidget *pnlFastEdit = nullptr;
+    QList<QPushButton *> schnellKnoepfe; // "(1)" 10, 7, 5, 1, then "(2)"
 
     QString akid, gewk; // the class read, empty while none
     int merken = 0; // WLSORT of the bout to show after the next reading
@@ -71,7 +72,8 @@ struct TfrmKaempfe::Impl : public QObject {
     void fuellen_detail();
     void setze_bearbeitet(bool an);
     void sieger_setzen(bool blau);
-    void speichern();
+    void speichern(bool schnell = false);
+    void fokus_nach_speichern(bool schnell);
     void schnell(bool blau, int wert);
     void annullieren();
     void protokoll_loeschen();
@@ -153,7 +155,7 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     d->chkDel->setObjectName(QStringLiteral("chkDel"));
     d->btnSave = knopf(d->grpErgebnis, "btnSave", QStringLiteral("&Speichern"), false);
     d->btnAbbrechen = knopf(d->grpErgebnis, "btnAbbrechen", QStringLiteral("&Abbrechen"), false);
-    d->btnUndo = knopf(d->grpErgebnis, "btnUndo", QStringLiteral("Zurücksetzen"), false);
+    d->btnUndo = knopf(d->grpErgebnis, "btnUndo", QStringLiteral("&Zurücksetzen"), false);
     {
         auto *g = new QGridLayout(d->grpErgebnis);
         g->addWidget(new QLabel(QStringLiteral("Sieger"), d->grpErgebnis), 0, 0);
@@ -223,16 +225,22 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
                 auto *b = new QPushButton(QString::number(wert), d->pnlFastEdit);
                 b->setObjectName(name);
                 b->setAutoDefault(false);
-                b->setFocusPolicy(Qt::NoFocus);
+                // Reachable with Tab; Space or Enter stores the result.
+                b->setFocusPolicy(Qt::StrongFocus);
                 b->setMinimumSize(44, 32);
                 QFont f = b->font();
                 f.setBold(true);
                 f.setPointSizeF(f.pointSizeF() * 1.3);
                 b->setFont(f);
                 b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid gray; %1 } "
+                                                "QPushButton:focus { border: 3px solid #ff8c00; } "
                                                 "QPushButton:pressed { border: 2px solid black; }")
                                      .arg(seite_blau == blau_oben ? blau : weiss));
+                b->setToolTip(QStringLiteral("Sieger %1, Wertung %2")
+                                  .arg(seite_blau ? QStringLiteral("(1)") : QStringLiteral("(2)"))
+                                  .arg(wert));
                 h->addWidget(b);
+                d->schnellKnoepfe << b;
                 connect(b, &QPushButton::clicked, this, [this, seite_blau, wert] { d->schnell(seite_blau, wert); });
             }
             h->addSpacing(16);
@@ -243,7 +251,7 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     d->btnTabelle = knopf(this, "btnTabelle", QStringLiteral("Tabelle"), false);
     d->btnAnzeigetafel = knopf(this, "btnAnzeigetafel", QStringLiteral("Anzeigetafel"), false);
     d->btnAnzeigetafel->setEnabled(false); // once a class is shown and a scoreboard is built in
-    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"), false);
+    d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"), false);
 
     auto *oben = new QHBoxLayout;
     oben->addWidget(klasse.lblAltersklasse);
@@ -264,9 +272,26 @@ TfrmKaempfe::TfrmKaempfe(QWidget *parent, const QString &akid, const QString &ge
     haupt->addLayout(knopfleiste({d->btnTabelle, d->btnAnzeigetafel}, {d->btnBeenden}));
     resize(1200, 640);
 
-    tabfolge({d->edtAKID, d->edtGEWK, d->btnAktualisieren, d->chkAktive, d->grdKaempfe, d->rbBlau, d->rbWeis,
-              d->edtWRTG, d->edtZEIT, d->edtTEXT, d->chkDel, d->btnSave, d->btnAbbrechen, d->btnUndo, d->grdProtokoll,
-              d->btnProtokollLoeschen, d->btnTabelle, d->btnBeenden});
+    // The fast entry right after the list: a result is one Tab and a key away.
+    QList<QWidget *> folge = {d->edtAKID, d->edtGEWK, d->btnAktualisieren, d->chkAktive, d->grdKaempfe};
+    for (QPushButton *b : std::as_const(d->schnellKnoepfe))
+        folge << b;
+    folge << QList<QWidget *> {d->rbBlau,
+                               d->rbWeis,
+                               d->edtWRTG,
+                               d->edtZEIT,
+                               d->edtTEXT,
+                               d->chkDel,
+                               d->btnSave,
+                               d->btnAbbrechen,
+                               d->btnUndo,
+                               d->grdProtokoll,
+                               d->btnProtokollLoeschen,
+                               d->btnTabelle,
+                               d->btnAnzeigetafel,
+                               d->btnBeenden};
+    for (qsizetype i = 1; i < folge.size(); ++i)
+        setTabOrder(folge.at(i - 1), folge.at(i));
 
     connect(d->edtAKID, &QLineEdit::textEdited, this, [this] { d->verstecken(); });
     connect(d->edtGEWK, &QLineEdit::textEdited, this, [this] { d->verstecken(); });
@@ -525,7 +550,7 @@ void TfrmKaempfe::Impl::sieger_setzen(bool blau)
     setze_bearbeitet(true);
 }
 
-void TfrmKaempfe::Impl::speichern()
+void TfrmKaempfe::Impl::speichern(bool schnell)
 {
     const KampfAnzeige *k = aktueller();
     if (!k || k->stat != status_zahl(Kampfstatus::anstehend))
@@ -545,6 +570,23 @@ void TfrmKaempfe::Impl::speichern()
     merken = ok ? 0 : bout.sort;
     setze_bearbeitet(false);
     daten_lesen();
+    if (ok)
+        fokus_nach_speichern(schnell);
+}
+
+void TfrmKaempfe::Impl::fokus_nach_speichern(bool schnell)
+{
+    // The list stands on the next pending bout: its first entry field, in
+    // the way the last result was entered, so the next one is typed at once.
+    const KampfAnzeige *k = aktueller();
+    if (!k || k->stat != status_zahl(Kampfstatus::anstehend)) {
+        grdKaempfe->setFocus();
+        return;
+    }
+    if (schnell && pnlFastEdit->isVisible() && !schnellKnoepfe.isEmpty())
+        schnellKnoepfe.first()->setFocus(Qt::TabFocusReason);
+    else
+        rbBlau->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmKaempfe::Impl::schnell(bool blau, int wert)
@@ -555,7 +597,7 @@ void TfrmKaempfe::Impl::schnell(bool blau, int wert)
     sieger_setzen(blau);
     edtWRTG->setText(QStringLiteral("%1").arg(wert, 2, 10, QLatin1Char('0')));
     edtZEIT->setText(QStringLiteral("0:00"));
-    speichern();
+    speichern(true);
 }
 
 void TfrmKaempfe::Impl::annullieren()

@@ -114,7 +114,7 @@ TfrmKaempfe_starter::TfrmKaempfe_starter(int stnr, QWidget *parent)
         g->addWidget(d->grdProtokoll, 6, 0, 1, 2);
         g->setRowStretch(6, 1);
     }
-    auto *btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"), false);
+    auto *btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"), false);
 
     auto *mitte = new QHBoxLayout;
     detail->setMaximumWidth(400);

@@ -112,9 +112,9 @@ TfrmLosen::TfrmLosen(QWidget *parent)
             d->verstecken();
     });
 
-    d->btnLosenAut = knopf(this, "btnLosenAut", QStringLiteral("Losen (aut.)"), false);
-    d->btnLosenMan = knopf(this, "btnLosenMan", QStringLiteral("Losen (man.)"), false);
-    d->btnInitialisieren = knopf(this, "btnInitialisieren", QStringLiteral("Initialisieren"), false);
+    d->btnLosenAut = knopf(this, "btnLosenAut", QStringLiteral("&Losen (aut.)"), false);
+    d->btnLosenMan = knopf(this, "btnLosenMan", QStringLiteral("Losen (&man.)"), false);
+    d->btnInitialisieren = knopf(this, "btnInitialisieren", QStringLiteral("&Initialisieren"), false);
     d->btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"), false);
 
     auto *oben = new QHBoxLayout;

@@ -49,7 +49,7 @@ TfrmStreichung::TfrmStreichung(const QString &stnr, QWidget *parent)
     m_edtTEXT->setReadOnly(true);
 
     // Enter belongs to the status field (it checks), never to a button.
-    m_btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"), false);
+    m_btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"), false);
     m_btnSpeichern = knopf(this, "btnSpeichern", QStringLiteral("&Speichern"), false);
     m_btnAbbrechen = knopf(this, "btnAbbrechen", QStringLiteral("&Abbrechen"), false);
 

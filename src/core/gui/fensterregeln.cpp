@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -22,6 +23,51 @@ bool schliessen_gesperrt(QWidget *fenster)
         return false;
     const auto *beenden = fenster->findChild<QPushButton *>(QStringLiteral("btnBeenden"));
     return beenden && beenden->window() == fenster && !beenden->isEnabled();
+}
+
+// Set on a dialog this filter placed, so a dialog shown again is centred
+// again while one the program placed itself keeps its place.
+constexpr char kZentriert[] = "obi_zentriert";
+
+// The frame a window system puts around a window, from its own window once
+// known; before that (a window manager tells only after mapping) the frame of
+// a window already on screen, which the new one will get the same.
+QMargins rahmen(const QWidget *fenster)
+{
+    if (const QWindow *w = fenster->windowHandle(); w && !w->frameMargins().isNull())
+        return w->frameMargins();
+    if (fenster->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    QList<const QWidget *> kandidaten;
+    if (fenster->parentWidget())
+        kandidaten << fenster->parentWidget()->window();
+    for (const QWidget *t : QApplication::topLevelWidgets())
+        kandidaten << t;
+    for (const QWidget *k : std::as_const(kandidaten)) {
+        if (k == fenster || !k->isVisible() || k->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        if (const QWindow *w = k->windowHandle(); w && !w->frameMargins().isNull())
+            return w->frameMargins();
+    }
+    return {};
+}
+
+// A dialog opens centred over its parent window, unless the program placed
+// it itself.
+void ueber_eltern_zentrieren(QWidget *dlg)
+{
+    if (!qobject_cast<QDialog *>(dlg) || dlg->windowType() != Qt::Dialog || !dlg->parentWidget())
+        return;
+    if (dlg->testAttribute(Qt::WA_Moved) && !dlg->property(kZentriert).toBool())
+        return;
+    const QWidget *eltern = dlg->parentWidget()->window();
+    if (!eltern->isVisible() || eltern->isMinimized())
+        return;
+    const QMargins r = rahmen(dlg);
+    const QSize aussen = dlg->size().grownBy(r);
+    const QPoint mitte = eltern->frameGeometry().center();
+    dlg->move(mitte.x() - (aussen.width() - 1) / 2, mitte.y() - (aussen.height() - 1) / 2);
+    dlg->setProperty(kZentriert, true);
 }
 
 } // namespace
@@ -47,10 +93,11 @@ void Fensterregeln::auf_bildschirm(QWidget *fenster)
     if (!schirm)
         return;
     const QRect frei = schirm->availableGeometry();
-    // The frame (title bar, borders) needs room too.
-    const QRect rahmen = fenster->frameGeometry();
-    const int randB = std::max(0, rahmen.width() - fenster->width());
-    const int randH = std::max(0, rahmen.height() - fenster->height());
+    // The frame (title bar, borders) needs room too, also while the window
+    // system has not told it yet.
+    const QMargins r = rahmen(fenster);
+    const int randB = r.left() + r.right();
+    const int randH = r.top() + r.bottom();
     const int breite = std::min(fenster->width(), frei.width() - randB);
     const int hoehe = std::min(fenster->height(), frei.height() - randH);
     if (breite != fenster->width() || hoehe != fenster->height())
@@ -97,8 +144,12 @@ bool Fensterregeln::eventFilter(QObject *obj, QEvent *e)
     case QEvent::Show: {
         auto *w = qobject_cast<QWidget *>(obj);
         const bool fenster = w && w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
-        if (fenster && !w->isMaximized() && !w->isFullScreen())
+        if (fenster && !w->isMaximized() && !w->isFullScreen()) {
+            // Shown by the program, not restored by the window system.
+            if (!e->spontaneous())
+                ueber_eltern_zentrieren(w);
             auf_bildschirm(w);
+        }
         break;
     }
     default:

@@ -45,7 +45,7 @@ TfrmExport_listen::TfrmExport_listen(QWidget *parent)
     m_lstProtokoll->addItem(QStringLiteral("Willkommen zum Export ...."));
 
     m_btnStart = knopf(this, "btnStart", QStringLiteral("Export Starten"));
-    m_btnBeenden = knopf(this, "btnBeenden", QStringLiteral("Beenden"));
+    m_btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"));
     connect(m_btnStart, &QPushButton::clicked, this, &TfrmExport_listen::starten);
     connect(m_btnBeenden, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -4,6 +4,7 @@
 #include "core/gui/auswahlfeld.h"
 #include "core/gui/bausteine.h"
 
+#include "core/aenderungsmelder.h"
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/gui/datengrid.h"
@@ -143,6 +144,17 @@ TfrmMain::TfrmMain(QWidget *parent)
     // Enter on buttons, Escape on unsaved edits, windows on the screen.
     Fensterregeln::installieren();
     setze_geaendert(false);
+    // The title follows the tournament's master data (renamed in its window,
+    // replaced by an import); read in the next turn, after the writer.
+    connect(&aenderungsmelder(), &Aenderungsmelder::geaendert, this, [this](Aenderungen arten) {
+        if (!arten.testFlag(Aenderung::Wettkaempfe) || m_titelFaellig)
+            return;
+        m_titelFaellig = true;
+        QTimer::singleShot(0, this, [this] {
+            m_titelFaellig = false;
+            titel_setzen();
+        });
+    });
 }
 
 TfrmMain::~TfrmMain()
@@ -369,8 +381,14 @@ void TfrmMain::aufbauen()
     m_lblPanel2 = new QLabel(this);
     m_lblPanel2->setObjectName(QStringLiteral("lblPanel2"));
     m_lblPanel2->setFixedWidth(150);
+    // Notes on the last action (a participant saved outside the search).
+    m_lblHinweis = new QLabel(this);
+    m_lblHinweis->setObjectName(QStringLiteral("lblHinweis"));
+    // A long name never widens the window; the tip shows the whole note.
+    m_lblHinweis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_lblPanel1);
     statusBar()->addWidget(m_lblPanel2);
+    statusBar()->addWidget(m_lblHinweis, 1);
 
     m_frmStnr = new TfrmEingabe_STNR(this);
     resize(1000, 700);
@@ -450,13 +468,13 @@ std::vector<Menue> menuegeruest()
           {"Umsetzung Sonderzeichen", "mnuSonderzeichen"}}},
         {"&Wettkampf",
          "mnuWettkampf",
-         {{"Listenführung", "mnuListenfuehrung"},
-          {"Tabelle berechnen", "mnuTabelleBerechnen"},
-          {"Anzeigetafel", "mnuAnzeigetafel"},
-          {"Vorschau", "mnuVorschau"},
-          {"Vorschau einrichten", "mnuVorschauEinrichten"},
-          {"Mattenbelegung", "mnuMattenbelegung"},
-          {"Streichung (aktueller Starter)", "mnuStreichung"}}},
+         {{"&Listenführung", "mnuListenfuehrung"},
+          {"&Tabelle berechnen", "mnuTabelleBerechnen"},
+          {"&Anzeigetafel", "mnuAnzeigetafel"},
+          {"&Vorschau", "mnuVorschau"},
+          {"Vorschau &einrichten", "mnuVorschauEinrichten"},
+          {"&Mattenbelegung", "mnuMattenbelegung"},
+          {"&Streichung (aktueller Starter)", "mnuStreichung"}}},
         {"A&uswertung",
          "mnuAuswertung",
          {{"Ergebnisliste", "mnuErgebnisliste"},
@@ -770,7 +788,23 @@ void TfrmMain::set_statusbar()
 {
     m_lblPanel1->setText(QStringLiteral(" Wettkampf: ") + zustand().aktueller_wettkampf);
     m_lblPanel2->setText(QStringLiteral(" Benutzer: ") + zustand().benutzer);
-    setWindowTitle(QStringLiteral("OBITRACK") + QString::fromLatin1(programm_version).left(1) + QStringLiteral(" - ")
+    titel_setzen();
+}
+
+void TfrmMain::titel_setzen()
+{
+    const QString programm = QStringLiteral("OBITRACK") + QString::fromLatin1(programm_version).left(1);
+    const int nr = aktueller_wettkampf_nr();
+    if (nr <= 0) {
+        setWindowTitle(programm);
+        return;
+    }
+    // The name as stored, so a renamed tournament shows its new name; the
+    // number tells two of the same name apart.
+    const QString name = dm().get_WKName(QString::number(nr));
+    if (!name.isEmpty())
+        zustand().aktueller_wettkampfname = name;
+    setWindowTitle(programm + QStringLiteral(" - Nr. ") + QString::number(nr) + QStringLiteral(" - ")
                    + zustand().aktueller_wettkampfname);
 }
 
@@ -842,6 +876,8 @@ void TfrmMain::daten_lesen()
     m_edtSuchGewk->setText(s.gewichtsklasse);
     m_edtSuchLos->setText(s.los);
 
+    m_lblHinweis->clear();
+    m_lblHinweis->setToolTip(QString());
     const int wknr = aktueller_wettkampf_nr();
     const SqlTeil auswahl = teilnehmer_auswahl(dm(), wknr, s);
     auswahl_bedingung() = auswahl;
@@ -1077,6 +1113,13 @@ void TfrmMain::speichern()
     m_edtSTNR->setText(QString::number(r.stnr));
     m_nachSpeichernPositionieren = true;
     daten_lesen();
+    // Saved, but the search hides it: say so, or the operator thinks it lost.
+    if (m_modell->zeile_mit(QVariant(r.stnr)) < 0) {
+        m_lblHinweis->setText(QStringLiteral("Start-Nr. %1 (%2, %3) gespeichert - nicht in der aktuellen Suche")
+                                  .arg(r.stnr)
+                                  .arg(trim_rechts(e.name), trim_rechts(e.vnam)));
+        m_lblHinweis->setToolTip(m_lblHinweis->text());
+    }
     if (zustand().auffinden_weiter)
         QTimer::singleShot(0, this, &TfrmMain::auffinden);
 }

@@ -54,6 +54,8 @@ public:
     void flash_screen(bool zeigen);
     // Status bar and title for the current tournament.
     void set_statusbar();
+    // The title alone: program, number and name of the current tournament.
+    void titel_setzen();
     // Drops and reopens the database connection, then reloads.
     void btnReconnectClick();
 
@@ -117,6 +119,7 @@ private:
     bool m_geaendert = false;
     bool m_nachSpeichernPositionieren = false;
     bool m_pruefeAus = false;
+    bool m_titelFaellig = false;
     QString m_modus = QStringLiteral("U");
 
     QPointer<QDialog> m_frmWKLaden;
@@ -171,6 +174,7 @@ private:
 
     QLabel *m_lblPanel1 = nullptr;
     QLabel *m_lblPanel2 = nullptr;
+    QLabel *m_lblHinweis = nullptr;
 
     QAction *m_mnuBarcode = nullptr;
     QAction *m_mnuSonderzeichen = nullptr;

@@ -13,6 +13,7 @@
 #include "register/wettkampf.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,7 +25,51 @@ namespace obi {
 
 namespace {
 
-enum WettkampfSpalte { wsDatum, wsBezeichnung, wsOrt, wsLeitung };
+enum WettkampfSpalte { wsNummer, wsDatum, wsBezeichnung, wsOrt, wsLeitung };
+
+bool ist_aktuell(const WettkampfZeile &z)
+{
+    return z.nummer == aktueller_wettkampf_nr();
+}
+
+// The tournaments with their numbers (two of the same name and date stay
+// apart); the current one is marked and bold.
+class WettkampfModell final : public Tabellenmodell<WettkampfZeile>
+{
+public:
+    WettkampfModell()
+        : Tabellenmodell<WettkampfZeile>({
+            {wsNummer, QStringLiteral("Nr."),
+             [](const WettkampfZeile &z) {
+                 return QVariant((ist_aktuell(z) ? QStringLiteral("\u25BA ") : QString()) + QString::number(z.nummer));
+             },
+             rechtsbuendig},
+            {wsDatum, QStringLiteral("Datum"),
+             [](const WettkampfZeile &z) {
+                 return QVariant(zahl_zu_datum(z.datum));
+             }},
+            {wsBezeichnung, QStringLiteral("Wettkampf"), &WettkampfZeile::bezeichnung},
+            {wsOrt, QStringLiteral("Ort"), &WettkampfZeile::ort},
+            {wsLeitung, QStringLiteral("Leitung"), &WettkampfZeile::leitung},
+        })
+    {
+    }
+
+    QVariant data(const QModelIndex &i, int rolle) const override
+    {
+        const WettkampfZeile *z = zeile_bei(i);
+        if (z && ist_aktuell(*z)) {
+            if (rolle == Qt::FontRole) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            if (rolle == Qt::ToolTipRole)
+                return QStringLiteral("Aktueller Wettkampf");
+        }
+        return Tabellenmodell<WettkampfZeile>::data(i, rolle);
+    }
+};
 
 } // namespace
 
@@ -34,27 +79,20 @@ TfrmWKLaden::TfrmWKLaden(QWidget *parent, bool loeschen)
 {
     setObjectName(QStringLiteral("frmWKLaden"));
 
-    const auto datum = [](const WettkampfZeile &z) {
-        return zahl_zu_datum(z.datum);
-    };
-    m_modell = new Tabellenmodell<WettkampfZeile>({
-        {wsDatum, QStringLiteral("Datum"), datum},
-        {wsBezeichnung, QStringLiteral("Wettkampf"), &WettkampfZeile::bezeichnung},
-        {wsOrt, QStringLiteral("Ort"), &WettkampfZeile::ort},
-        {wsLeitung, QStringLiteral("Leitung"), &WettkampfZeile::leitung},
-    });
+    m_modell = new WettkampfModell;
     m_modell->setze_schluessel([](const WettkampfZeile &z) { return z.nummer; });
     m_modell->setze_leser([] { return std::optional(wettkampf_liste()); });
     m_modell->folgen(Aenderung::Wettkaempfe);
     m_grid = datengrid_anlegen(this, "grdWettkampf", m_modell);
-    m_grid->setColumnWidth(0, 90);
-    m_grid->setColumnWidth(1, 260);
-    m_grid->setColumnWidth(2, 160);
-    m_grid->setMinimumSize(680, 300);
+    m_grid->setColumnWidth(wsNummer, 60);
+    m_grid->setColumnWidth(wsDatum, 90);
+    m_grid->setColumnWidth(wsBezeichnung, 260);
+    m_grid->setColumnWidth(wsOrt, 160);
+    m_grid->setMinimumSize(740, 300);
     m_grid->installEventFilter(this);
 
     m_btnOK = knopf(this, "btnOK", QStringLiteral("&OK"));
-    m_btnNeu = knopf(this, "btnNeu", QStringLiteral("Neu"));
+    m_btnNeu = knopf(this, "btnNeu", QStringLiteral("&Neu"));
     m_btnLoeschen = knopf(this, "btnLoeschen", QStringLiteral("&Löschen"));
     m_btnBeenden = knopf(this, "btnBeenden", QStringLiteral("&Beenden"));
     // On an empty database a newcomer gets a filled tournament with one click.
@@ -141,8 +179,14 @@ int TfrmWKLaden::aktuelleNummer() const
 
 void TfrmWKLaden::waehlen()
 {
-    if (m_modell->rowCount() == 0)
+    if (m_modell->rowCount() == 0) {
+        // A newcomer's empty database: say what to do instead of nothing.
+        zeige_text(QStringLiteral("Es ist noch kein Wettkampf angelegt.\nMit \"Neu\" einen Wettkampf anlegen oder "
+                                  "mit \"Demo-Turnier anlegen\" ein Beispielturnier zum Ausprobieren."),
+                   QStringLiteral("H"));
+        (m_btnNeu->isVisible() ? m_btnNeu : m_btnBeenden)->setFocus();
         return;
+    }
     const QModelIndex i = m_grid->currentIndex();
     const int zeile = i.isValid() ? i.row() : 0;
     zustand().aktueller_wettkampf = QString::number(aktuelleNummer());
