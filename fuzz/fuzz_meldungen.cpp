@@ -2,8 +2,9 @@
 // "INI text\n====\nfile" brings its own file types and universal layout,
 // any other input is read with the fixed types below. Besides crashes, hangs
 // and sanitizer reports it checks what the window relies on: the tables'
-// limits hold, a broken XML document gives an empty grid with a line number,
-// and the universal import makes at most one row per record.
+// limits hold, the tag import never fails on its text (no protocol line
+// for it), no cell of any reader holds a control character, and the
+// universal import makes at most one row per record.
 #include "core/textcodec.h"
 #include "exchange/meldungen.h"
 
@@ -104,6 +105,14 @@ QHash<QString, QString> ini_parsen(const QString &text)
     return werte;
 }
 
+// No tab, NUL or other control character reaches a cell.
+void zellen_pruefen(const obi::Meldegrid &grid)
+{
+    for (const obi::Meldezeile &z : grid)
+        for (const QString &zelle : z.zellen)
+            pruefen(!obi::hat_steuerzeichen(zelle));
+}
+
 QStringList zeilen_von(const QString &text)
 {
     QString t = text;
@@ -140,13 +149,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     obi::Protokoll p1;
     const obi::Meldegrid ini_grid = obi::struktur_ini_lesen(zeilen, QStringLiteral("zeilen"), ini, p1);
     pruefen(ini_grid.size() <= 500 && ini_grid.size() <= zeilen.size());
+    zellen_pruefen(ini_grid);
 
     for (const char *typ : {"xml", "klammern"}) {
         obi::Protokoll p;
         const obi::Meldegrid g = obi::struktur_xml_lesen(zeilen, QString::fromLatin1(typ), ini, p);
+        zellen_pruefen(g);
+        // The scan reads whatever it finds; only a type without delimiters is reported.
         for (const QString &zeile : p.zeilen())
-            if (zeile.startsWith(QStringLiteral("Zeile ")))
-                pruefen(g.isEmpty());
+            pruefen(!zeile.startsWith(QStringLiteral("Zeile ")));
     }
 
     if (const auto layout = obi::uni_layout(ini)) {
@@ -156,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
             saetze.append(z.split(u';'));
         const obi::Meldegrid g = obi::uni_lesen(saetze, *layout);
         pruefen(g.size() <= saetze.size());
+        zellen_pruefen(g);
     }
     return 0;
 }

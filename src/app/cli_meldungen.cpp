@@ -15,7 +15,7 @@ namespace {
 
 const QString aufruf_import
     = QStringLiteral("import registrations --kind struktur|uni|dem DATEI [--type T] [--tournament NUMMER] "
-                     "[--age-class A] [--lot L] [--delete-from F --delete-to T] [--save]");
+                     "[--age-class A] [--lot L] [--delete-from F --delete-to T] [--save [--allow-duplicates]]");
 
 // The tournament of --tournament, else the only one of the database.
 std::optional<int> wettkampf_waehlen(CliKontext &ctx, const CliOptionen &o)
@@ -74,7 +74,7 @@ std::optional<Meldegrid> uni_datei_lesen(CliKontext &ctx, const QString &pfad, c
 {
     const auto layout = uni_layout(ini);
     if (!layout) {
-        zeige_meldung(31051);
+        zeige_meldung(31051, uni_layout_fehler(ini));
         return std::nullopt;
     }
     QString fehler;
@@ -143,7 +143,7 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
                             {.optionen = {QStringLiteral("kind"), QStringLiteral("type"), QStringLiteral("tournament"),
                                           QStringLiteral("age-class"), QStringLiteral("lot"),
                                           QStringLiteral("delete-from"), QStringLiteral("delete-to")},
-                             .schalter = {QStringLiteral("save")},
+                             .schalter = {QStringLiteral("save"), QStringLiteral("allow-duplicates")},
                              .pflicht = {QStringLiteral("kind")},
                              .positionale = 1},
                             o))
@@ -162,6 +162,9 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
         return cli_aufruf_zeigen(ctx, aufruf_import);
     const QString pfad = o.positionale.first();
     const bool speichern = o.schalter.contains(QStringLiteral("save"));
+    const bool doppelte = o.schalter.contains(QStringLiteral("allow-duplicates"));
+    if (doppelte && (!speichern || art == u"dem"))
+        return cli_aufruf_zeigen(ctx, aufruf_import);
 
     Tdm d;
     DatenmodulWechsel wechsel(&d);
@@ -200,7 +203,14 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
     const auto anzahl = [&ctx](int n) {
         ctx.out << "Altersklassen zum Jahrgang: " << n << '\n';
     };
-    const Meldeverarbeitung e = meldungen_verarbeiten(d, *wk, meldeart, kopf, grid, speichern, ini, protokoll, anzahl);
+    // Rows registered already are saved only when asked for explicitly.
+    const auto doppelte_speichern = [&ctx, doppelte](int n) {
+        if (!doppelte)
+            ctx.out << n << " Zeilen bereits gemeldet, nicht gespeichert (--allow-duplicates speichert sie)" << '\n';
+        return doppelte;
+    };
+    const Meldeverarbeitung e
+        = meldungen_verarbeiten(d, *wk, meldeart, kopf, grid, speichern, ini, protokoll, anzahl, doppelte_speichern);
     ctx.out.flush();
     if (!e.ok) {
         zeige_meldung(19902, e.fehler);
@@ -220,13 +230,14 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
 
 void cli_verben_meldungen(std::vector<CliVerb> &v)
 {
-    v.push_back({QStringLiteral("import registrations"),
-                 QStringLiteral("--kind struktur|uni|dem DATEI [--type T] [--tournament NUMMER] [--age-class A] "
-                                "[--lot L] [--delete-from F --delete-to T] [--save]"),
-                 QStringLiteral("Meldedatei einlesen und prüfen (Protokoll und Prüfergebnis); erst mit --save werden "
-                                "die fehlerfreien Zeilen gespeichert, dem läuft ohne --save zur Probe und wird "
-                                "zurückgerollt"),
-                 meldungen_import});
+    v.push_back(
+        {QStringLiteral("import registrations"),
+         QStringLiteral("--kind struktur|uni|dem DATEI [--type T] [--tournament NUMMER] [--age-class A] "
+                        "[--lot L] [--delete-from F --delete-to T] [--save [--allow-duplicates]]"),
+         QStringLiteral("Meldedatei einlesen und prüfen (Protokoll und Prüfergebnis); erst mit --save werden "
+                        "die fehlerfreien Zeilen gespeichert (bereits gemeldete nur mit --allow-duplicates), dem "
+                        "läuft ohne --save zur Probe und wird zurückgerollt"),
+         meldungen_import});
 }
 
 } // namespace obi

@@ -3,6 +3,7 @@
 #include "core/basis.h"
 #include "core/bericht.h"
 #include "core/datenbank.h"
+#include "core/tabellen.h"
 
 #include <QSqlQuery>
 
@@ -26,8 +27,9 @@ struct StatusSatz {
 // The rows of lookup table Status, read once per refresh.
 std::optional<std::vector<StatusSatz>> status_saetze()
 {
+    const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TPTAB"), QStringLiteral("Status"));
     auto q = dm().abfrage(
-        QStringLiteral("select TPKEY, TPBEZ, TPWERT from tabpos where TPFIRM = '000' and TPTAB = 'Status'"));
+        QStringLiteral("select TPKEY, TPBEZ, TPWERT from tabpos where TPFIRM = '000' and ") + tab.text, tab.werte);
     if (!q)
         return std::nullopt;
     std::vector<StatusSatz> s;
@@ -236,9 +238,10 @@ bool uebersicht_taste(int wk, const UebersichtZeile &zeile, const QString &taste
     if (dm().get_tabsatz(QStringLiteral("Status"), taste)) {
         status = dm().tabsatz().tab_schluessel.toInt();
     } else {
-        const auto keys = dm().textspalte(
-            QStringLiteral("select TPKEY from tabpos where TPFIRM = '000' and TPTAB = 'Matten' and TPZUS1 = ?"),
-            {taste});
+        const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TPTAB"), QStringLiteral("Matten"));
+        const auto keys = dm().textspalte(QStringLiteral("select TPKEY from tabpos where TPFIRM = '000' and ")
+                                              + tab.text + QStringLiteral(" and TPZUS1 = ?"),
+                                          tab.werte + QVariantList {taste});
         if (!keys || keys->size() != 1)
             return false;
         matte = keys->first();

@@ -452,33 +452,61 @@ bool Tdm::sichern(const QString &ziel, QString *fehler)
     // Written beside the target and renamed at the end, so an interrupted
     // backup never replaces a good one with half a file.
     const QString temp = zielInfo.absoluteFilePath() + QStringLiteral(".teil");
-    QFile::remove(temp);
+    // A run killed earlier leaves its part and, before journals were turned
+    // off, a journal that SQLite would take for a hot one and roll into the
+    // new copy: both go first.
+    const auto aufraeumen = [&temp] {
+        for (const char *endung : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(temp + QLatin1String(endung));
+    };
+    aufraeumen();
     sqlite3 *kopie = nullptr;
     if (sqlite3_open_v2(temp.toUtf8().constData(), &kopie, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
         const QString text = kopie ? QString::fromUtf8(sqlite3_errmsg(kopie)) : QString();
         sqlite3_close(kopie);
-        QFile::remove(temp);
+        aufraeumen();
         return scheitern(QStringLiteral("Sicherungsdatei kann nicht angelegt werden: ") + text);
     }
-    int rc = SQLITE_ERROR;
-    if (sqlite3_backup *b = sqlite3_backup_init(kopie, "main", quelle, "main")) {
-        // Other copies keep writing meanwhile; a step that finds the file
-        // locked is simply tried again.
-        do {
-            rc = sqlite3_backup_step(b, 256);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                sqlite3_sleep(50);
-        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-        sqlite3_backup_finish(b);
+    // No journal for the copy: an unfinished copy is thrown away anyway, and a
+    // journal as large as the copy would outlive a killed run beside it.
+    int rc = sqlite3_exec(kopie, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        if (sqlite3_backup *b = sqlite3_backup_init(kopie, "main", quelle, "main")) {
+            // Other copies keep writing meanwhile; a step that finds the file
+            // locked is simply tried again.
+            do {
+                rc = sqlite3_backup_step(b, 256);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(50);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(b);
+        }
     }
-    const QString text = QString::fromUtf8(sqlite3_errmsg(kopie));
-    // The copy is one self-contained file, whatever journal the original uses.
-    if (rc == SQLITE_DONE)
-        sqlite3_exec(kopie, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    QString text = QString::fromUtf8(sqlite3_errmsg(kopie));
     sqlite3_close(kopie);
+    // The copy is one self-contained file in rollback mode, whatever journal
+    // the original uses, so it also opens from a medium that is read-only.
+    // The pages came with the original's WAL marks (bytes 18 and 19 of the
+    // header); switching with a pragma would write a journal again, so the
+    // closed file gets the rollback marks directly.
+    if (rc == SQLITE_DONE) {
+        QFile f(temp);
+        QByteArray kopf;
+        if (f.open(QIODevice::ReadWrite))
+            kopf = f.read(100);
+        if (kopf.size() < 100 || !kopf.startsWith(QByteArray("SQLite format 3\0", 16))) {
+            rc = SQLITE_ERROR;
+            text = QStringLiteral("die Kopie hat keinen gültigen Kopf");
+        } else if ((kopf.at(18) != 1 || kopf.at(19) != 1)
+                   && (!f.seek(18) || f.write("\x01\x01", 2) != 2 || !f.flush())) {
+            rc = SQLITE_ERROR;
+            text = f.errorString();
+        }
+    }
     if (rc != SQLITE_DONE) {
-        QFile::remove(temp);
+        aufraeumen();
         return scheitern(QStringLiteral("Sicherung fehlgeschlagen: ") + text);
     }
     std::error_code ec;
@@ -486,7 +514,7 @@ bool Tdm::sichern(const QString &ziel, QString *fehler)
     std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
                             std::filesystem::path(zielInfo.absoluteFilePath().toStdU16String()), ec);
     if (ec) {
-        QFile::remove(temp);
+        aufraeumen();
         return scheitern(QStringLiteral("Sicherungsdatei kann nicht geschrieben werden: ")
                          + QString::fromLocal8Bit(ec.message().c_str()));
     }

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace obi {
@@ -44,10 +43,10 @@ QString ini_ordner()
 
 QString ini_wert(const QString &pfad, const QString &sektion, const QString &schluessel)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = datei_begrenzt_lesen(pfad, ini_hoechstgroesse, nullptr);
+    if (!bytes)
         return {};
-    const std::optional<QString> gelesen = textdatei_dekodieren(datei.readAll());
+    const std::optional<QString> gelesen = textdatei_dekodieren(*bytes);
     if (!gelesen)
         return {};
     const QString inhalt = *gelesen;
@@ -82,13 +81,14 @@ QString ini_wert(const QString &pfad, const QString &sektion, const QString &sch
 
 QString ini_fehler(const QString &pfad)
 {
-    QFile datei(pfad);
-    if (!datei.exists())
+    if (!QFileInfo::exists(pfad))
         return {};
-    if (!datei.open(QIODevice::ReadOnly))
+    QString fehler;
+    const std::optional<QByteArray> bytes = datei_begrenzt_lesen(pfad, ini_hoechstgroesse, &fehler);
+    if (!bytes)
         return QStringLiteral("INI-Datei kann nicht gelesen werden: ") + QDir::toNativeSeparators(pfad) + u'\n'
-            + datei.errorString();
-    if (!textdatei_dekodieren(datei.readAll()))
+            + fehler;
+    if (!textdatei_dekodieren(*bytes))
         return QStringLiteral("INI-Datei ist keine lesbare Textdatei: ") + QDir::toNativeSeparators(pfad);
     return {};
 }

@@ -54,20 +54,28 @@ void datenfehler()
     zeige_text(QStringLiteral("Fehler beim Datenzugriff"), QStringLiteral("F"));
 }
 
-SqlFelder schluesselFelder(const QString &tabelle, const QString &schluessel)
+// One entry: its key (as stored, compared exactly), the firm and the table.
+SqlTeil eintrag_bedingung(const QString &tabelle, const QString &schluessel)
 {
-    return {{QStringLiteral("TPKEY"), QStringLiteral("T"), schluessel},
-            {QStringLiteral("TPFIRM"), QStringLiteral("T"), kFirma},
-            {QStringLiteral("TPTAB"), QStringLiteral("T"), tabelle}};
+    const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TPTAB"), tabelle);
+    const SqlTeil b = sql_bedingung({{QStringLiteral("TPKEY"), QStringLiteral("T"), schluessel},
+                                     {QStringLiteral("TPFIRM"), QStringLiteral("T"), kFirma}},
+                                    1, 2);
+    return {b.text + QStringLiteral(" and ") + tab.text, b.werte + tab.werte};
 }
 
 bool vorhanden(const QString &tabelle, const QString &schluessel)
 {
-    const SqlTeil b = sql_bedingung(schluesselFelder(tabelle, schluessel), 1, 3);
+    const SqlTeil b = eintrag_bedingung(tabelle, schluessel);
     return dm().anzahl_Saetze(QStringLiteral("select * from tabpos where ") + b.text, b.werte) > 0;
 }
 
 } // namespace
+
+SqlTeil tabname_gleich(const Tdm &d, const QString &spalte, const QString &tabelle)
+{
+    return {d.sql_gross(spalte) + QStringLiteral(" = ?"), {gross_schreiben(trim_rechts(tabelle))}};
+}
 
 QString tabkopf_liste_sql()
 {
@@ -85,7 +93,9 @@ QVector<TabKopf> tabkopf_liste()
 
 std::optional<TabKopf> tabkopf_lesen(const QString &tabelle)
 {
-    auto q = dm().abfrage(QStringLiteral("select * from tabkopf where TKFIRM = ? and TKTAB = ?"), {kFirma, tabelle});
+    const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TKTAB"), tabelle);
+    auto q = dm().abfrage(QStringLiteral("select * from tabkopf where TKFIRM = ? and ") + tab.text,
+                          QVariantList {kFirma} + tab.werte);
     if (!q || !q->next())
         return std::nullopt;
     return kopfAus(*q);
@@ -94,8 +104,9 @@ std::optional<TabKopf> tabkopf_lesen(const QString &tabelle)
 SqlTeil tabpos_auswahl(const QString &tabelle, const QString &suche)
 {
     SqlTeil t;
-    t.text = QStringLiteral("select * from tabpos where TPFIRM = ? and TPTAB = ?");
-    t.werte = {kFirma, tabelle};
+    const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TPTAB"), tabelle);
+    t.text = QStringLiteral("select * from tabpos where TPFIRM = ? and ") + tab.text;
+    t.werte = QVariantList {kFirma} + tab.werte;
     const QString s = trim_rechts(suche);
     if (!s.isEmpty()) {
         // Keys are capitals, so "m" finds "M1" as well; "%" and "_" typed
@@ -124,7 +135,7 @@ QVector<TabEintrag> tabpos_liste(const QString &tabelle, const QString &suche)
 
 std::optional<TabEintrag> tabpos_lesen(const QString &tabelle, const QString &schluessel)
 {
-    const SqlTeil b = sql_bedingung(schluesselFelder(tabelle, schluessel), 1, 3);
+    const SqlTeil b = eintrag_bedingung(tabelle, schluessel);
     auto q = dm().abfrage(QStringLiteral("select * from tabpos where ") + b.text, b.werte);
     if (!q || !q->next())
         return std::nullopt;
@@ -205,7 +216,7 @@ bool tabpos_speichern(const TabKopf &kopf, TabEintrag e, bool neu)
             ok = t.aktiv() && db.Execute_SQL(QStringLiteral("insert into tabpos") + ein.text, ein.werte);
         } else {
             const SqlTeil set = sql_setliste(f, 7);
-            const SqlTeil wo = sql_bedingung(f, 8, 10);
+            const SqlTeil wo = eintrag_bedingung(kopf.tab, e.schluessel);
             ok = t.aktiv() && vorhanden(kopf.tab, e.schluessel)
                 && db.Execute_SQL(QStringLiteral("update tabpos set ") + set.text + QStringLiteral(" where ") + wo.text,
                                   set.werte + wo.werte);
@@ -219,7 +230,7 @@ bool tabpos_speichern(const TabKopf &kopf, TabEintrag e, bool neu)
 
 bool tabpos_loeschen(const QString &tabelle, const QString &schluessel)
 {
-    const SqlTeil b = sql_bedingung(schluesselFelder(tabelle, schluessel), 1, 3);
+    const SqlTeil b = eintrag_bedingung(tabelle, schluessel);
     if (!dm().Execute_SQL(QStringLiteral("delete from tabpos where ") + b.text, b.werte)) {
         datenfehler();
         return false;

@@ -11,6 +11,13 @@
 
 namespace obi {
 
+class Tdm;
+
+// The condition on a lookup table's name column (TKTAB, TPTAB) for one table:
+// names are matched without regard to case, so "Verband" finds the rows
+// stored under "VERBAND". Every access to a lookup table by name uses it.
+SqlTeil tabname_gleich(const Tdm &d, const QString &spalte, const QString &tabelle);
+
 struct TabKopf {
     QString tab; // TKTAB
     QString bez; // TKBEZ

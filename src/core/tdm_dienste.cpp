@@ -2,6 +2,7 @@
 
 #include "datenbank.h"
 #include "meldungen.h"
+#include "tabellen.h"
 #include "zustand.h"
 
 #include <QRandomGenerator>
@@ -161,8 +162,9 @@ bool Tdm::get_tabsatz(const QString &tabelle, const QString &schluessel)
     m_tabsatz.tab_bezeichnung.clear();
     // Stored keys went through the SQL builder, so quotes are acute accents there too.
     const QString key = sql_maskieren(trim_rechts(gross_schreiben(schluessel)));
-    const QString basis = QStringLiteral("select * from tabpos where TPFIRM = '000' and TPTAB = ? and ")
-        + sql_gross(QStringLiteral("TPKEY"));
+    const SqlTeil tab = tabname_gleich(*this, QStringLiteral("TPTAB"), tabelle);
+    const QString basis = QStringLiteral("select * from tabpos where TPFIRM = '000' and ") + tab.text
+        + QStringLiteral(" and ") + sql_gross(QStringLiteral("TPKEY"));
 
     QSqlRecord gefunden;
     // Number of rows of the select, -1 on error; keeps the first row.
@@ -179,10 +181,10 @@ bool Tdm::get_tabsatz(const QString &tabelle, const QString &schluessel)
         return n;
     };
 
-    int n
-        = zaehlen(QString(basis + QStringLiteral(" like ? escape '!'")), {tabelle, QString(like_maskiert(key) + u'%')});
+    int n = zaehlen(QString(basis + QStringLiteral(" like ? escape '!'")),
+                    tab.werte + QVariantList {QString(like_maskiert(key) + u'%')});
     if (n > 1)
-        n = zaehlen(QString(basis + QStringLiteral(" = ?")), {tabelle, key});
+        n = zaehlen(QString(basis + QStringLiteral(" = ?")), tab.werte + QVariantList {key});
     if (n != 1)
         return false;
 

@@ -1,6 +1,10 @@
 #include "textcodec.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace obi {
 
@@ -113,6 +117,74 @@ std::optional<QString> textdatei_dekodieren(const QByteArray &bytes)
     if (const auto e = utf16_ohne_bom(bytes))
         return utf16(bytes, *e);
     return std::nullopt;
+}
+
+namespace {
+bool steuerzeichen(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+} // namespace
+
+bool hat_steuerzeichen(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), steuerzeichen);
+}
+
+QString ohne_steuerzeichen(const QString &text)
+{
+    if (!hat_steuerzeichen(text))
+        return text;
+    QString s = text;
+    for (QChar &c : s)
+        if (steuerzeichen(c))
+            c = u' ';
+    return s;
+}
+
+std::optional<QByteArray> datei_begrenzt_lesen(const QString &pfad, qint64 hoechstens, QString *fehler)
+{
+    const auto scheitern = [fehler](const QString &text) -> std::optional<QByteArray> {
+        if (fehler)
+            *fehler = text;
+        return std::nullopt;
+    };
+    const QString keine_datei = QStringLiteral("Keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine Pipe)");
+    const QString grenze = hoechstens >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(hoechstens / (1024 * 1024))
+        : hoechstens >= 1024                         ? QStringLiteral("%1 KB").arg(hoechstens / 1024)
+                                                     : QStringLiteral("%1 Bytes").arg(hoechstens);
+    const QString zu_gross = QStringLiteral("Die Datei ist zu groß (mehr als %1)").arg(grenze);
+    // Checked before opening: opening a pipe waits for a writer, and a
+    // device such as /dev/zero never ends.
+    const QFileInfo info(pfad);
+    if (info.exists() && !info.isFile())
+        return scheitern(keine_datei);
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return scheitern(datei.errorString());
+    if (datei.isSequential())
+        return scheitern(keine_datei);
+    if (datei.size() > hoechstens)
+        return scheitern(zu_gross);
+    QByteArray daten;
+    daten.reserve(qsizetype(datei.size()));
+    constexpr qint64 block = 64 * 1024;
+    for (;;) {
+        // One byte more than allowed shows a file that grew meanwhile.
+        const qint64 rest = hoechstens + 1 - daten.size();
+        const qsizetype alt = daten.size();
+        daten.resize(alt + qsizetype(std::min(block, rest)));
+        const qint64 n = datei.read(daten.data() + alt, daten.size() - alt);
+        if (n < 0)
+            return scheitern(datei.errorString());
+        daten.resize(alt + qsizetype(n));
+        if (daten.size() > hoechstens)
+            return scheitern(zu_gross);
+        if (n == 0)
+            break;
+    }
+    return daten;
 }
 
 } // namespace obi

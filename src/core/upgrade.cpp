@@ -3,6 +3,7 @@
 #include "basis.h"
 #include "datenbank.h"
 #include "schema.h"
+#include "tabellen.h"
 #include "version.h"
 
 #include <QSqlError>
@@ -49,19 +50,22 @@ SqlTeil einfuegen(const QString &tabelle, std::initializer_list<const char *> sp
     return {QStringLiteral("insert into ") + tabelle + teil.text, teil.werte};
 }
 
-SqlTeil tabkopf_loeschen(const QString &tabelle)
+// Every spelling of the table's name: the new rows replace them all.
+SqlTeil tabkopf_loeschen(const Tdm &dm, const QString &tabelle)
 {
-    return {QStringLiteral("delete from tabkopf where TKTAB = ?"), {tabelle}};
+    const SqlTeil tab = tabname_gleich(dm, QStringLiteral("TKTAB"), tabelle);
+    return {QStringLiteral("delete from tabkopf where ") + tab.text, tab.werte};
 }
 
-SqlTeil tabpos_loeschen(const QString &tabelle)
+SqlTeil tabpos_loeschen(const Tdm &dm, const QString &tabelle)
 {
-    return {QStringLiteral("delete from tabpos where TPTAB = ?"), {tabelle}};
+    const SqlTeil tab = tabname_gleich(dm, QStringLiteral("TPTAB"), tabelle);
+    return {QStringLiteral("delete from tabpos where ") + tab.text, tab.werte};
 }
 
 using Paare = std::initializer_list<std::pair<const char *, const char *>>;
 
-QVector<Schritt> schritte()
+QVector<Schritt> schritte(const Tdm &dm)
 {
     const QString T = QStringLiteral("T");
     const QString N = QStringLiteral("N");
@@ -73,7 +77,7 @@ QVector<Schritt> schritte()
     {
         Schritt st {5030, 5050, {}};
         const QString tab = QStringLiteral("Streichungen");
-        st.anweisungen << tabkopf_loeschen(tab) << tabpos_loeschen(tab);
+        st.anweisungen << tabkopf_loeschen(dm, tab) << tabpos_loeschen(dm, tab);
         st.anweisungen << einfuegen(
             QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
             {f000, tab, QStringLiteral("Ursachen für Streichen aus WK-Liste"), QStringLiteral("2")});
@@ -92,7 +96,7 @@ QVector<Schritt> schritte()
                                    "AKRSTR varchar(10) not null default 'X'"})
             st.anweisungen << text(QStringLiteral("alter table klassen add ") + QString::fromLatin1(spalte));
         const QString tab = QStringLiteral("Strafen");
-        st.anweisungen << tabkopf_loeschen(tab) << tabpos_loeschen(tab);
+        st.anweisungen << tabkopf_loeschen(dm, tab) << tabpos_loeschen(dm, tab);
         st.anweisungen << einfuegen(
             QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN"}, {T, T, T, N},
             {f000, tab, QStringLiteral("Bedeutung der Strafen für Ermittlung Sieger"), QStringLiteral("1")});
@@ -109,8 +113,8 @@ QVector<Schritt> schritte()
         Schritt st {5300, 5301, {}};
         const QString info = QStringLiteral("Infotexte");
         const QString matten = QStringLiteral("Matten");
-        st.anweisungen << tabkopf_loeschen(info) << tabpos_loeschen(info) << tabkopf_loeschen(matten)
-                       << tabpos_loeschen(matten);
+        st.anweisungen << tabkopf_loeschen(dm, info) << tabpos_loeschen(dm, info) << tabkopf_loeschen(dm, matten)
+                       << tabpos_loeschen(dm, matten);
         st.anweisungen << einfuegen(QStringLiteral("tabkopf"), {"TKFIRM", "TKTAB", "TKBEZ", "TKKLEN", "TKWERT"},
                                     {T, T, T, N, T},
                                     {f000, info, QStringLiteral("Texte für Mattenbelegung"), QStringLiteral("3"),
@@ -176,8 +180,9 @@ bool schritt_ausfuehren(Tdm &dm, const Schritt &schritt)
     if (schritt.nach == datenbank_version && !listenvorlagen_ergaenzen(dm))
         return false;
     // The unqualified name addresses the database being upgraded.
-    if (!dm.Execute_SQL(QStringLiteral("update tabpos set TPKEY = ? , TPWERT = ? where TPTAB = 'DB-VER'"),
-                        {version_text(schritt.nach), schritt.nach}))
+    const SqlTeil tab = tabname_gleich(dm, QStringLiteral("TPTAB"), QStringLiteral("DB-VER"));
+    if (!dm.Execute_SQL(QStringLiteral("update tabpos set TPKEY = ? , TPWERT = ? where ") + tab.text,
+                        QVariantList {version_text(schritt.nach), schritt.nach} + tab.werte))
         return false;
     return t.commit();
 }
@@ -189,7 +194,7 @@ UpgradeErgebnis db_upgrade(Tdm &dm, int aktuell, int ziel)
     UpgradeErgebnis e;
     e.version = aktuell;
     e.protokoll << QStringLiteral("Datenbank-Modifikationen werden durchgeführt") << QString();
-    for (const Schritt &s : schritte()) {
+    for (const Schritt &s : schritte(dm)) {
         if (s.von != e.version || s.nach > ziel)
             continue;
         e.protokoll << QStringLiteral("Update auf DB-Version ") + version_text(s.nach);

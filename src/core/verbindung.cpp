@@ -3,6 +3,7 @@
 #include "datenbank.h"
 #include "meldungen.h"
 #include "schema.h"
+#include "tabellen.h"
 #include "upgrade.h"
 #include "version.h"
 
@@ -45,7 +46,8 @@ void sqlite_datei_entfernen(const QString &pfad)
 
 std::optional<DbVersion> db_version_lesen(Tdm &dm)
 {
-    auto q = dm.abfrage(QStringLiteral("select TPWERT, TPKEY from tabpos where TPTAB = 'DB-VER'"));
+    const SqlTeil tab = tabname_gleich(dm, QStringLiteral("TPTAB"), QStringLiteral("DB-VER"));
+    auto q = dm.abfrage(QStringLiteral("select TPWERT, TPKEY from tabpos where ") + tab.text, tab.werte);
     if (!q)
         return std::nullopt;
     std::optional<DbVersion> v;

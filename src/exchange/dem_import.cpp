@@ -5,6 +5,8 @@
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/schema.h"
+#include "core/tabellen.h"
+#include "core/textcodec.h"
 #include "setup/klassenpruefung.h"
 
 #include <QHash>
@@ -25,9 +27,10 @@ struct DemZeile {
     QStringList meldungen; // protocol lines of weight class and year
 };
 
+// Field nr (from 1) of a line; a tab or a NUL in it becomes a blank.
 QString feld(const QStringList &felder, int nr)
 {
-    return nr <= felder.size() ? felder.at(nr - 1) : QString();
+    return nr <= felder.size() ? ohne_steuerzeichen(felder.at(nr - 1)) : QString();
 }
 
 bool passt(const QString &text, const char *tabelle, const char *spalte)
@@ -45,9 +48,11 @@ std::optional<int> dem_losnummer(Tdm &d, Meldebestand &b, const QString &verb, Q
     if (!eigene.isEmpty()) {
         n = qint64(eigene.last()) + 1;
     } else {
-        auto q = d.abfrage(QStringLiteral("select TPWERT from tabpos where TPFIRM = '000' and TPTAB = ? and ")
-                               + d.sql_gross(QStringLiteral("rtrim(TPKEY)")) + QStringLiteral(" = ?"),
-                           {QStringLiteral("Verband"), meldevergleich(verb)});
+        const SqlTeil tab = tabname_gleich(d, QStringLiteral("TPTAB"), QStringLiteral("Verband"));
+        auto q = d.abfrage(QStringLiteral("select TPWERT from tabpos where TPFIRM = '000' and ") + tab.text
+                               + QStringLiteral(" and ") + d.sql_gross(QStringLiteral("rtrim(TPKEY)"))
+                               + QStringLiteral(" = ?"),
+                           tab.werte + QVariantList {meldevergleich(verb)});
         if (!q)
             return std::nullopt;
         if (q->next()) {

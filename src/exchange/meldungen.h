@@ -70,6 +70,7 @@ IniLeser ini_leser(); // the program's obitrack.ini (ini_lesen)
 int los_abstand(const IniLeser &ini);
 
 // ---- Reading files (no database) -----------------------------------------
+// Every reader gives cells without control characters: they become blanks.
 
 // The lines of a text file: UTF-16 or UTF-8 with byte-order mark, valid UTF-8,
 // else Windows-1252; CR LF, LF or CR end a line. Nothing, with the system's
@@ -101,7 +102,11 @@ std::optional<Importtyp> importtyp_erkennen(const QStringList &zeilen, const Ini
 Meldegrid struktur_ini_lesen(const QStringList &zeilen, const QString &typ, const IniLeser &ini, Protokoll &protokoll);
 
 // The tag import ("XML") of type name: tag_beginn/tag_ende, exec and the OB
-// column tag names; column values carry over between participants.
+// column tag names; column values carry over between participants. The
+// text is scanned for the tags, so nothing in it makes the import fail; with
+// "<" and ">" a tag's name is the element's name (attributes ignored, "<X/>"
+// an empty element), comments and declarations are skipped, and texts get
+// CDATA and the predefined entities decoded ("&amp;"; a bare "&" stays).
 Meldegrid struktur_xml_lesen(const QStringList &zeilen, const QString &typ, const IniLeser &ini, Protokoll &protokoll);
 
 // Section Import of the universal layout.
@@ -112,6 +117,9 @@ struct UniLayout {
 };
 // Nothing when `spalten` lies outside 1 to 19 (message 31051).
 std::optional<UniLayout> uni_layout(const IniLeser &ini);
+// What to tell below 31051: the obitrack.ini in use, whether it lacks the
+// section [Import] or only a sound `spalten`, and what the section needs.
+QString uni_layout_fehler(const IniLeser &ini);
 
 // One grid row per non-empty record after the title records, the columns
 // filled by their mappings (field, joined second field or substitution).
@@ -154,17 +162,26 @@ struct Meldeverarbeitung {
 
 // "Daten prüfen" (speichern false) or "Daten speichern" on the grid, after
 // meldekopf_pruefen. Protocol lines "Zeile n: Fehler bei …"; cells are
-// completed as the checks resolve them (age class, weight class, sex, year).
+// completed as the checks resolve them (age class, weight class, sex, year,
+// the federation of the one club of that name when the row has none) and
+// lose their control characters. A row whose name, first name and year
+// match a participant of the tournament is an error " bereits gemeldet,";
+// when saving, doppelte_speichern is asked once with the number of rows that
+// have no other error and saves them on true (empty: never). Further lines
+// name a club name several federations share, a club created without a
+// federation, and rows going into a class whose list exists ("Liste muss neu
+// erstellt werden").
 // Saving writes every good row in one transaction and leaves only the rows with
 // errors in the grid, in order; on a database failure the grid is unchanged.
 // anzahl_altersklassen is told how many age classes a year of birth matched
-// when the structured import derives one (may be empty). All checks run
-// before the write lock is taken; an empty grid is ok with nothing checked
-// (the window shows 9901). A header age class is the class of every row of
-// the structured import.
+// when the structured import derives one (may be empty). All checks and
+// questions come before the write lock is taken; an empty grid is ok with
+// nothing checked (the window shows 9901). A header age class is the class of
+// every row of the structured import.
 Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Meldekopf &kopf, Meldegrid &grid,
                                         bool speichern, const IniLeser &ini, Protokoll &protokoll,
-                                        const std::function<void(int)> &anzahl_altersklassen = {});
+                                        const std::function<void(int)> &anzahl_altersklassen = {},
+                                        const std::function<bool(int)> &doppelte_speichern = {});
 
 // ---- DEM import ----------------------------------------------------------
 

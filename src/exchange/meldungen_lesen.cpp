@@ -2,14 +2,14 @@
 // line and tag imports of the structured types and the universal layout.
 // Nothing here touches the database.
 #include "meldungen.h"
-#include "tabellendatei.h"
 
 #include "core/basis.h"
+#include "core/konfig.h"
 #include "core/textcodec.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamReader>
 
 #include <limits>
 
@@ -49,6 +49,15 @@ QStringList in_zeilen(const QString &text)
 QString sektion_des_typs(const QString &typ)
 {
     return QStringLiteral("import_") + typ;
+}
+
+// A tab or a NUL from the file never reaches a cell.
+Meldegrid bereinigt(Meldegrid grid)
+{
+    for (Meldezeile &z : grid)
+        for (QString &zelle : z.zellen)
+            zelle = ohne_steuerzeichen(zelle);
+    return grid;
 }
 
 } // namespace
@@ -400,7 +409,7 @@ Meldegrid struktur_ini_lesen(const QStringList &zeilen, const QString &typ, cons
         }
         grid.append(zeile);
     }
-    return grid;
+    return bereinigt(std::move(grid));
 }
 
 // ---- Tag import ("XML") ----------------------------------------------------
@@ -430,50 +439,167 @@ struct Tagimport {
     }
 };
 
-// "<" and ">": the document is XML and the stream reader decodes it.
-bool xml_lesen(const QStringList &zeilen, Tagimport &t, Protokoll &protokoll)
+// The five predefined entities and character references of a tag file's
+// text; anything else, a bare "&" included, stays as it stands.
+QString entitaeten_dekodieren(QStringView text)
 {
-    // Joined with line breaks so errors name a line; breaks inside an
-    // element's text are dropped again, as joining without them would.
-    QXmlStreamReader xml(zeilen.join(u'\n'));
-    int offen = 0; // column whose text is being collected
-    QString text;
-    auto abschliessen = [&] {
-        if (offen > 0) {
-            text.remove(u'\n');
-            t.werte[std::size_t(offen)] = text.trimmed();
+    if (!text.contains(u'&'))
+        return text.toString();
+    QString s;
+    s.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        // An entity is short: a ";" further away belongs to the text.
+        const qsizetype semi = c == u'&' ? text.left(qMin(text.size(), i + 12)).indexOf(u';', i + 1) : -1;
+        if (semi > i + 1) {
+            const QStringView name = text.mid(i + 1, semi - i - 1);
+            char32_t zeichen = 0;
+            if (name == u"amp")
+                zeichen = U'&';
+            else if (name == u"lt")
+                zeichen = U'<';
+            else if (name == u"gt")
+                zeichen = U'>';
+            else if (name == u"quot")
+                zeichen = U'"';
+            else if (name == u"apos")
+                zeichen = U'\'';
+            else if (name.startsWith(u'#') && name.size() > 1) {
+                const bool hex = name.at(1) == u'x' || name.at(1) == u'X';
+                const QStringView ziffern = name.mid(hex ? 2 : 1);
+                bool ok = !ziffern.isEmpty() && ziffern.size() <= 8;
+                for (const QChar z : ziffern)
+                    ok = ok && (z.isDigit() || (hex && QStringLiteral("abcdefABCDEF").contains(z)));
+                const uint wert = ok ? ziffern.toUInt(&ok, hex ? 16 : 10) : 0;
+                if (ok && wert > 0 && wert <= 0x10FFFF && (wert < 0xD800 || wert > 0xDFFF))
+                    zeichen = char32_t(wert);
+            }
+            if (zeichen != 0) {
+                s += QString::fromUcs4(&zeichen, 1);
+                i = semi + 1;
+                continue;
+            }
         }
-        offen = 0;
-        text.clear();
+        s += c;
+        ++i;
+    }
+    return s;
+}
+
+// Whether the "<" at pos opens markup: a bare "<" (before a blank, a digit,
+// at the end) is text, as in "Klasse <50".
+bool markup_beginnt(const QString &text, qsizetype pos)
+{
+    if (pos + 1 >= text.size())
+        return false;
+    const QChar c = text.at(pos + 1);
+    return c.isLetter() || c == u'_' || c == u':' || c == u'/' || c == u'!' || c == u'?';
+}
+
+// The next "<" at or after pos that opens markup, -1 when none.
+qsizetype naechstes_markup(const QString &text, qsizetype pos)
+{
+    for (qsizetype b = text.indexOf(u'<', pos); b >= 0; b = text.indexOf(u'<', b + 1))
+        if (markup_beginnt(text, b))
+            return b;
+    return -1;
+}
+
+// "<" and ">": the tags are scanned as they are found, which reads what a
+// strict XML parser refuses (a bare "&", a stray <br>, elements left open,
+// more than one root). A tag's name is the element's name without its
+// attributes; "<X/>" is an empty element; comments, declarations and
+// CDATA sections are skipped or read as text; the texts get the predefined
+// entities decoded and their blanks trimmed.
+void xml_suchen(const QStringList &zeilen, Tagimport &t)
+{
+    const QString text = zeilen.join(QString());
+    const QStringView sicht(text);
+    // End of a comment or CDATA section opened at b, -1 when it never ends.
+    const auto ueberspringen = [&](qsizetype b) -> qsizetype {
+        if (sicht.mid(b).startsWith(u"<!--")) {
+            const qsizetype e = text.indexOf(QStringLiteral("-->"), b + 4);
+            return e < 0 ? -1 : e + 3;
+        }
+        return b;
     };
-    auto tag = [&](const QString &name) {
-        abschliessen();
+    const auto tag = [&t](const QString &name) {
         if (name == t.exec)
             t.zeile_anhaengen();
-        offen = t.spalte(name);
     };
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            tag(xml.qualifiedName().toString());
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype b = naechstes_markup(text, pos);
+        if (b < 0)
             break;
-        case QXmlStreamReader::EndElement:
-            tag(QStringLiteral("/") + xml.qualifiedName().toString());
+        if (sicht.mid(b).startsWith(u"<!--") || sicht.mid(b).startsWith(u"<![CDATA[")) {
+            const bool cdata = sicht.mid(b).startsWith(u"<![CDATA[");
+            const qsizetype e = cdata ? text.indexOf(QStringLiteral("]]>"), b + 9) : ueberspringen(b);
+            if (e < 0)
+                break;
+            pos = cdata ? e + 3 : e;
+            continue;
+        }
+        const qsizetype e = text.indexOf(u'>', b + 1);
+        if (e < 0)
             break;
-        case QXmlStreamReader::Characters:
-            if (offen > 0)
-                text += xml.text();
-            break;
-        default:
+        pos = e + 1;
+        QStringView roh = sicht.mid(b + 1, e - b - 1);
+        // "<?xml …?>", "<!DOCTYPE …>": no element.
+        if (roh.startsWith(u'?') || roh.startsWith(u'!'))
+            continue;
+        const bool leer = roh.endsWith(u'/') && !roh.startsWith(u'/');
+        if (leer)
+            roh.chop(1);
+        roh = roh.trimmed();
+        qsizetype k = 0;
+        while (k < roh.size() && !roh.at(k).isSpace())
+            ++k;
+        const QString name = roh.left(k).toString();
+        tag(name);
+        const int c = t.spalte(name);
+        if (leer) {
+            if (c > 0)
+                t.werte[std::size_t(c)].clear();
+            tag(QStringLiteral("/") + name);
+            continue;
+        }
+        if (c == 0)
+            continue;
+        // The element's text up to the next tag; comments and CDATA inside
+        // belong to it. Without a next tag the value stays as it was.
+        QString wert;
+        qsizetype q = pos;
+        bool fertig = false;
+        for (;;) {
+            const qsizetype nb = naechstes_markup(text, q);
+            if (nb < 0)
+                break;
+            wert += entitaeten_dekodieren(sicht.mid(q, nb - q));
+            if (sicht.mid(nb).startsWith(u"<![CDATA[")) {
+                const qsizetype ce = text.indexOf(QStringLiteral("]]>"), nb + 9);
+                if (ce < 0)
+                    break;
+                wert += sicht.mid(nb + 9, ce - nb - 9);
+                q = ce + 3;
+                continue;
+            }
+            if (sicht.mid(nb).startsWith(u"<!--")) {
+                const qsizetype ce = ueberspringen(nb);
+                if (ce < 0)
+                    break;
+                q = ce;
+                continue;
+            }
+            pos = nb;
+            fertig = true;
             break;
         }
+        if (!fertig)
+            break;
+        t.werte[std::size_t(c)] = wert.trimmed();
     }
-    if (xml.hasError()) {
-        protokoll.zeile(
-            QStringLiteral("Zeile %1: Fehler in der XML-Datei: %2").arg(xml.lineNumber()).arg(xml.errorString()));
-        return false;
-    }
-    return true;
 }
 
 // Other delimiters: the text is scanned for them as it stands.
@@ -522,13 +648,11 @@ Meldegrid struktur_xml_lesen(const QStringList &zeilen, const QString &typ, cons
         protokoll.zeile(QStringLiteral("Typ %1: tag_beginn und tag_ende müssen gesetzt sein").arg(typ));
         return {};
     }
-    if (beginn == u"<" && ende == u">") {
-        if (!xml_lesen(zeilen, t, protokoll))
-            return {};
-    } else {
+    if (beginn == u"<" && ende == u">")
+        xml_suchen(zeilen, t);
+    else
         tags_suchen(zeilen, beginn, ende, t);
-    }
-    return t.grid;
+    return bereinigt(std::move(t.grid));
 }
 
 // ---- Universal layout ------------------------------------------------------
@@ -545,6 +669,22 @@ std::optional<UniLayout> uni_layout(const IniLeser &ini)
     for (int c = 1; c <= meldespalten; ++c)
         l.zuordnung[std::size_t(c - 1)] = ini(sektion, QString::number(c));
     return l;
+}
+
+QString uni_layout_fehler(const IniLeser &ini)
+{
+    const QString sektion = QStringLiteral("Import");
+    const QString datei = QDir::toNativeSeparators(ini_pfad());
+    bool leer = ini(sektion, QStringLiteral("titel")).trimmed().isEmpty();
+    for (int c = 1; c <= meldespalten; ++c)
+        leer = leer && ini(sektion, QString::number(c)).trimmed().isEmpty();
+    const QString spalten = ini(sektion, QStringLiteral("spalten")).trimmed();
+    const QString bedarf = QStringLiteral("Er braucht „spalten“ (Felder je Zeile, 1 bis 19) und die Schlüssel 1 bis "
+                                          "10 (das Feld jeder Spalte: Alterskl., Gew-Klasse, Name, Vorname, Jahrgang, "
+                                          "M/W, Verein, Verband, L-Pos., Text).");
+    if (leer && spalten.isEmpty())
+        return QStringLiteral("In %1 fehlt der Abschnitt [Import]. ").arg(datei) + bedarf;
+    return QStringLiteral("Abschnitt [Import] in %1: „spalten“ ist „%2“. ").arg(datei, spalten) + bedarf;
 }
 
 Meldegrid uni_lesen(const QVector<QStringList> &saetze, const UniLayout &layout)
@@ -609,7 +749,7 @@ Meldegrid uni_lesen(const QVector<QStringList> &saetze, const UniLayout &layout)
         }
         grid.append(zeile);
     }
-    return grid;
+    return bereinigt(std::move(grid));
 }
 
 } // namespace obi

@@ -4,13 +4,17 @@
 
 #include "core/basis.h"
 #include "core/datenbank.h"
+#include "core/meldungen.h"
 #include "core/schema.h"
+#include "core/textcodec.h"
 #include "setup/klassenpruefung.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace obi {
@@ -94,13 +98,27 @@ public:
         if (it != m_gewicht.constEnd())
             return *it;
         std::optional<QString> r;
+        const std::optional<double> g = gewicht(text);
+        if (g && *g <= 0) {
+            // "-45" may name a class; any other number of 0 or below is no
+            // weight ("-999" must not find the open class).
+            auto l = m_dm.textspalte(QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? "
+                                                    "and ")
+                                         + m_dm.sql_gross(QStringLiteral("rtrim(GKGEWK)")) + QStringLiteral(" = ?"),
+                                     {m_wknr, akid, sql_maskieren(gross_schreiben(text))});
+            m_lesefehler = m_lesefehler || !l;
+            if (l && l->size() == 1)
+                r = l->first();
+            m_gewicht.insert(k, r);
+            return r;
+        }
         auto l = m_dm.textspalte(QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and ")
                                      + m_dm.sql_gross(QStringLiteral("GKGEWK")) + QStringLiteral(" like ?"),
                                  {m_wknr, akid, QString(u'%' + sql_maskieren(gross_schreiben(text)) + u'%')});
         m_lesefehler = m_lesefehler || !l;
         if (l && l->size() == 1) {
             r = l->first();
-        } else if (const std::optional<double> g = gewicht(text)) {
+        } else if (g) {
             auto q = m_dm.abfrage(QStringLiteral("select GKGEWK from gew_klassen where GKWKNR = ? and GKAKID = ? and "
                                                  "GKGEWN >= ? order by GKGEWN"),
                                   {m_wknr, akid, *g});
@@ -112,21 +130,78 @@ public:
         return r;
     }
 
+    // The clubs of the tournament with that name (compared as saving
+    // compares them): lot and federation as stored.
+    struct Verein {
+        int los = 0;
+        QString verb;
+    };
+    QVector<Verein> vereine_namens(const QString &name)
+    {
+        if (!m_vereineGelesen) {
+            m_vereineGelesen = true;
+            auto q = m_dm.abfrage(
+                QStringLiteral(
+                    "select VELOS, VENAME, VEVERB from vereine where VEWKNR = ? and VELOS <> 0 order by VELOS"),
+                {m_wknr});
+            m_lesefehler = m_lesefehler || !q;
+            while (q && q->next())
+                m_vereine[meldevergleich(q->value(1).toString())].append({q->value(0).toInt(), q->value(2).toString()});
+        }
+        return m_vereine.value(meldevergleich(name));
+    }
+
+    // Whether a participant of the tournament has this name, first name and
+    // year (names in their stored form).
+    bool gemeldet(const QString &name, const QString &vnam, qint64 jg)
+    {
+        if (!m_starterGelesen) {
+            m_starterGelesen = true;
+            auto q
+                = m_dm.abfrage(QStringLiteral("select STNAME, STVNAM, STJG from starter where STWKNR = ?"), {m_wknr});
+            m_lesefehler = m_lesefehler || !q;
+            while (q && q->next())
+                m_starter.insert(
+                    starterschluessel(q->value(0).toString(), q->value(1).toString(), q->value(2).toLongLong()));
+        }
+        return m_starter.contains(starterschluessel(name, vnam, jg));
+    }
+
+    // Whether the class has a generated list.
+    bool liste_erstellt(const QString &akid, const QString &gewk)
+    {
+        if (!m_listenGelesen) {
+            m_listenGelesen = true;
+            auto q = m_dm.abfrage(QStringLiteral("select distinct WLAKID, WLGEWK from wk_liste where WLWKNR = ?"),
+                                  {m_wknr});
+            m_lesefehler = m_lesefehler || !q;
+            while (q && q->next())
+                m_listen.insert(meldevergleich(q->value(0).toString()) + u'\n'
+                                + meldevergleich(q->value(1).toString()));
+        }
+        return m_listen.contains(meldevergleich(akid) + u'\n' + meldevergleich(gewk));
+    }
+
     // Whether a query failed: its rows are then no verdict on the row.
     bool lesefehler() const { return m_lesefehler; }
 
 private:
-    // A weight written with a decimal comma or point; a leading minus (as
-    // in "-45", up to 45 kg) names the same weight.
+    static QString starterschluessel(const QString &name, const QString &vnam, qint64 jg)
+    {
+        return meldevergleich(name) + u'\n' + meldevergleich(vnam) + u'\n' + QString::number(jg);
+    }
+
+    // A weight written with a decimal comma or point and an optional sign:
+    // "-999" is a weight below 0, never 999 kg.
     static std::optional<double> gewicht(QString text)
     {
         text.replace(u',', u'.');
-        if (text.startsWith(u'-'))
-            text.remove(0, 1);
-        bool ok = false;
-        for (const QChar c : text)
-            if (!(c.isDigit() || c == u'.' || c == u'+'))
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (!(c.isDigit() || c == u'.' || (i == 0 && (c == u'+' || c == u'-'))))
                 return std::nullopt;
+        }
+        bool ok = false;
         const double w = QLocale::c().toDouble(text, &ok);
         if (!ok || !std::isfinite(w))
             return std::nullopt;
@@ -140,6 +215,12 @@ private:
     QHash<QString, std::optional<QString>> m_genau;
     QHash<QString, QStringList> m_jahrgang;
     QHash<QString, std::optional<QString>> m_gewicht;
+    bool m_vereineGelesen = false;
+    QHash<QString, QVector<Verein>> m_vereine;
+    bool m_starterGelesen = false;
+    QSet<QString> m_starter;
+    bool m_listenGelesen = false;
+    QSet<QString> m_listen;
 };
 
 // A date of birth (more than four characters) as its year: the digits of
@@ -171,13 +252,20 @@ bool passt(const QString &text, const char *tabelle, const char *spalte)
     return passt_in_spalte(trim_rechts(text), QString::fromLatin1(tabelle), QString::fromLatin1(spalte));
 }
 
+const QString bereits_gemeldet = QStringLiteral(" bereits gemeldet,");
+
 // The error words of one row (" Name," …), empty when it is good; completes
-// age class, weight class, sex and year as the checks resolve them.
-QString zeile_pruefen(Meldezeile &z, Meldeart art, const Meldekopf &kopf, Klassenpruefer &kp,
+// age class, weight class, sex, year and a missing federation as the checks
+// resolve them. hinweise gets what the protocol should say about the row
+// besides its errors.
+QString zeile_pruefen(Meldezeile &z, Meldeart art, const Meldekopf &kopf, Klassenpruefer &kp, QStringList &hinweise,
                       const std::function<void(int)> &anzahl_altersklassen)
 {
     const bool struktur = art == Meldeart::Struktur;
     QString worte;
+    // Also what was typed or pasted into the grid: no tab or NUL is stored.
+    for (QString &zelle : z.zellen)
+        zelle = ohne_steuerzeichen(zelle);
     QString &mw = z[Meldespalte::MW];
     QString &jg = z[Meldespalte::Jahrgang];
     QString &ak = z[Meldespalte::Altersklasse];
@@ -255,12 +343,45 @@ QString zeile_pruefen(Meldezeile &z, Meldeart art, const Meldekopf &kopf, Klasse
         worte += QStringLiteral(" Verein,");
     if (!kopfLos && (offen(Meldespalte::Verband) || !passt(z[Meldespalte::Verband], "vereine", "VEVERB")))
         worte += QStringLiteral(" Verband,");
+    // Without a federation the one club of that name is meant; with several
+    // the user has to say which (a new one is named when saving creates it).
+    if (!kopfLos && !worte.contains(QStringLiteral(" Verein,")) && !worte.contains(QStringLiteral(" Verband,"))
+        && trim_rechts(z[Meldespalte::Verband]).isEmpty()) {
+        const QString vname = trim_rechts(verein);
+        const QVector<Klassenpruefer::Verein> gleich = kp.vereine_namens(sql_maskieren(vname));
+        const bool ohneVerband = std::any_of(gleich.cbegin(), gleich.cend(), [](const Klassenpruefer::Verein &v) {
+            return trim_rechts(v.verb).isEmpty();
+        });
+        if (ohneVerband) {
+            // That club itself: name and empty federation match exactly.
+        } else if (gleich.size() == 1) {
+            z[Meldespalte::Verband] = gleich.first().verb;
+        } else if (gleich.size() > 1) {
+            QStringList verbaende;
+            for (const Klassenpruefer::Verein &v : gleich)
+                verbaende << QStringLiteral("%1 Los %2").arg(trim_rechts(v.verb)).arg(v.los);
+            worte += QStringLiteral(" Verband,");
+            hinweise << QStringLiteral("Verein %1 gibt es mehrmals (%2): Verband angeben")
+                            .arg(vname, verbaende.join(QStringLiteral(", ")));
+        }
+    }
     const QString lpos = z[Meldespalte::Listenposition].trimmed();
     if (!lpos.isEmpty() && !ist_ganzzahl(lpos))
         worte += QStringLiteral(" Listenposition,");
     if (offen(Meldespalte::Text) || !passt(z[Meldespalte::Text], "starter", "STTEXT"))
         worte += QStringLiteral(" Text,");
+    // The same registration imported again (another press, another file).
+    if (!trim_rechts(name).isEmpty()
+        && kp.gemeldet(sql_maskieren(trim_rechts(name)), sql_maskieren(trim_rechts(z[Meldespalte::Vorname])),
+                       nur_ziffern(jg)))
+        worte += bereits_gemeldet;
     return worte;
+}
+
+QString namenszeile(const Meldezeile &z, const QString &text)
+{
+    return trim_rechts(z[Meldespalte::Name]) + QStringLiteral(", ") + trim_rechts(z[Meldespalte::Vorname])
+        + QStringLiteral(": ") + text;
 }
 
 QString protokollzeile(int nummer, QString worte)
@@ -283,9 +404,10 @@ int neue_losnummer(Meldebestand &b, const QString &verb, int abstand)
     return b.lose().frei_ab(start + 1);
 }
 
-// The club's lot number, the club created when it is new.
+// The club's lot number, the club created when it is new (hinweise then
+// says so when it has no federation).
 std::optional<int> get_verein(Meldebestand &b, const QString &name, const QString &verb, int abstand, int &neu,
-                              QString *fehler)
+                              QStringList &hinweise, QString *fehler)
 {
     if (const std::optional<int> los = b.verein_finden(name, verb))
         return los;
@@ -297,6 +419,8 @@ std::optional<int> get_verein(Meldebestand &b, const QString &name, const QStrin
     if (!b.verein_anlegen(name, verb, los, fehler))
         return std::nullopt;
     ++neu;
+    if (trim_rechts(verb).isEmpty())
+        hinweise << QStringLiteral("Verein %1 ohne Verband angelegt (Los %2)").arg(name).arg(los);
     return los;
 }
 
@@ -324,32 +448,65 @@ Kopfpruefung meldekopf_pruefen(Tdm &d, int wknr, Meldekopf &kopf, Auswahlhilfe *
 
 Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Meldekopf &kopf, Meldegrid &grid,
                                         bool speichern, const IniLeser &ini, Protokoll &protokoll,
-                                        const std::function<void(int)> &anzahl_altersklassen)
+                                        const std::function<void(int)> &anzahl_altersklassen,
+                                        const std::function<bool(int)> &doppelte_speichern)
 {
     Meldeverarbeitung e;
     // Worked on a copy: a failed save leaves the grid as it was.
     Meldegrid arbeit = grid;
     QVector<QString> worte(arbeit.size());
+    QVector<QStringList> hinweise(arbeit.size());
+    const auto lesefehler = [&] {
+        e.fehler = d.letzter_fehler();
+        e.fehlerhaft = 0;
+        protokoll.zeile(QStringLiteral("Fehler beim Datenzugriff: ") + e.fehler);
+        return e;
+    };
     {
         Klassenpruefer kp(d, wknr);
+        for (qsizetype i = 0; i < arbeit.size(); ++i)
+            worte[i] = zeile_pruefen(arbeit[i], art, kopf, kp, hinweise[i], anzahl_altersklassen);
+        if (kp.lesefehler())
+            return lesefehler();
+        // Rows that are good but for being registered already are saved
+        // only when the user says so.
+        if (speichern) {
+            const auto n = std::count(worte.cbegin(), worte.cend(), bereits_gemeldet);
+            if (n > 0 && doppelte_speichern && doppelte_speichern(int(n))) {
+                for (qsizetype i = 0; i < arbeit.size(); ++i)
+                    if (worte.at(i) == bereits_gemeldet) {
+                        worte[i].clear();
+                        hinweise[i] << QStringLiteral("bereits gemeldet, trotzdem gespeichert");
+                    }
+            }
+        }
+        // A class whose list exists gets its new participant only once the
+        // list is generated again.
         for (qsizetype i = 0; i < arbeit.size(); ++i) {
-            worte[i] = zeile_pruefen(arbeit[i], art, kopf, kp, anzahl_altersklassen);
             if (!worte.at(i).isEmpty())
-                ++e.fehlerhaft;
+                continue;
+            const Meldezeile &z = arbeit.at(i);
+            if (kp.liste_erstellt(z[Meldespalte::Altersklasse], z[Meldespalte::Gewichtsklasse]))
+                hinweise[i] << QStringLiteral("Klasse %1 %2 hat schon eine Liste: %3")
+                                   .arg(trim_rechts(z[Meldespalte::Altersklasse]),
+                                        trim_rechts(z[Meldespalte::Gewichtsklasse]), meldungs_text(31040));
         }
-        if (kp.lesefehler()) {
-            e.fehler = d.letzter_fehler();
-            e.fehlerhaft = 0;
-            protokoll.zeile(QStringLiteral("Fehler beim Datenzugriff: ") + e.fehler);
-            return e;
-        }
+        if (kp.lesefehler())
+            return lesefehler();
     }
+    for (const QString &w : worte)
+        if (!w.isEmpty())
+            ++e.fehlerhaft;
     e.geprueft = int(arbeit.size());
 
     if (!speichern) {
-        for (qsizetype i = 0; i < arbeit.size(); ++i)
+        for (qsizetype i = 0; i < arbeit.size(); ++i) {
+            const QString nummer = QStringLiteral("Zeile ") + QString::number(i + 1) + QStringLiteral(": ");
             if (!worte.at(i).isEmpty())
                 protokoll.zeile(protokollzeile(int(i + 1), worte.at(i)));
+            for (const QString &h : hinweise.at(i))
+                protokoll.zeile(nummer + h);
+        }
         grid = arbeit;
         e.ok = true;
         return e;
@@ -384,9 +541,9 @@ Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Me
             QString grund;
             int los = losKopf;
             if (los == 0) {
-                const std::optional<int> l
-                    = get_verein(b, sql_maskieren(trim_rechts(z[Meldespalte::Verein])),
-                                 sql_maskieren(trim_rechts(z[Meldespalte::Verband])), abstand, e.vereine_neu, &grund);
+                const std::optional<int> l = get_verein(b, sql_maskieren(trim_rechts(z[Meldespalte::Verein])),
+                                                        sql_maskieren(trim_rechts(z[Meldespalte::Verband])), abstand,
+                                                        e.vereine_neu, hinweise[i], &grund);
                 if (!l)
                     return gescheitert(grund);
                 los = *l;
@@ -408,12 +565,19 @@ Meldeverarbeitung meldungen_verarbeiten(Tdm &d, int wknr, Meldeart art, const Me
             return gescheitert(QString());
     }
 
+    // Shown only now: a rolled-back press has stored nothing.
+    for (qsizetype i = 0; i < arbeit.size(); ++i)
+        if (worte.at(i).isEmpty())
+            for (const QString &h : hinweise.at(i))
+                protokoll.zeile(namenszeile(arbeit.at(i), h));
     Meldegrid rest;
     for (qsizetype i = 0; i < arbeit.size(); ++i) {
         if (worte.at(i).isEmpty())
             continue;
         rest.append(arbeit.at(i));
         protokoll.zeile(protokollzeile(int(rest.size()), worte.at(i)));
+        for (const QString &h : hinweise.at(i))
+            protokoll.zeile(QStringLiteral("Zeile ") + QString::number(rest.size()) + QStringLiteral(": ") + h);
     }
     grid = rest;
     e.ok = true;

@@ -3,6 +3,7 @@
 #include "meldungen.h"
 
 #include "core/basis.h"
+#include "core/textcodec.h"
 
 #include <QDate>
 #include <QDir>
@@ -767,28 +768,6 @@ std::optional<Tabellenzeilen> tabelle_lesen(const QString &pfad, QString *fehler
     if (!daten)
         return std::nullopt;
     return tabelle_lesen(*daten, *format, fehler);
-}
-
-std::optional<QByteArray> datei_begrenzt_lesen(const QString &pfad, qint64 hoechstens, QString *fehler)
-{
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = datei.errorString();
-        return std::nullopt;
-    }
-    if (datei.size() > hoechstens) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Datei ist zu groß (mehr als %1 MB)").arg(hoechstens / (1024 * 1024));
-        return std::nullopt;
-    }
-    QByteArray daten = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) {
-        if (fehler)
-            *fehler = datei.errorString();
-        return std::nullopt;
-    }
-    return daten;
 }
 
 std::optional<QVector<QStringList>> meldesaetze_lesen(const QString &pfad, QString *fehler)

@@ -25,10 +25,6 @@ std::optional<Tabellenformat> tabellenformat(const QString &pfad);
 std::optional<Tabellenzeilen> tabelle_lesen(const QByteArray &daten, Tabellenformat format, QString *fehler);
 std::optional<Tabellenzeilen> tabelle_lesen(const QString &pfad, QString *fehler);
 
-// A whole file of at most hoechstens bytes; nothing, with the reason in
-// fehler, when it cannot be read or is larger (refused before reading).
-std::optional<QByteArray> datei_begrenzt_lesen(const QString &pfad, qint64 hoechstens, QString *fehler);
-
 // The limits of what is read: unpacked size of one part, rows, cells in all.
 inline constexpr qint64 tabelle_max_entpackt = 64 * 1024 * 1024;
 inline constexpr int tabelle_max_zeilen = 1048576;

@@ -5,7 +5,6 @@
 #include "core/textcodec.h"
 #include "core/version.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -179,20 +178,12 @@ bool datei_schreiben(const QString &pfad, const QByteArray &daten, QString *fehl
     return true;
 }
 
-bool datei_lesen(const QString &pfad, QByteArray &daten, QString *fehler)
+bool datei_lesen(const QString &pfad, QByteArray &daten, QString *fehler, qint64 hoechstens)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = datei.errorString();
+    std::optional<QByteArray> gelesen = datei_begrenzt_lesen(pfad, hoechstens, fehler);
+    if (!gelesen)
         return false;
-    }
-    daten = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) {
-        if (fehler)
-            *fehler = datei.errorString();
-        return false;
-    }
+    daten = std::move(*gelesen);
     return true;
 }
 

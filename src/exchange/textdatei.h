@@ -63,8 +63,13 @@ private:
 // one, never a part. False with the system's reason in fehler.
 bool datei_schreiben(const QString &pfad, const QByteArray &daten, QString *fehler);
 
-// Reads a whole file; false with the system's reason in fehler.
-bool datei_lesen(const QString &pfad, QByteArray &daten, QString *fehler);
+// Files the imports read are refused beyond this size, unread: a transfer
+// file or a club's registrations are far smaller.
+inline constexpr qint64 austausch_hoechstgroesse = 64 * 1024 * 1024;
+
+// Reads a whole regular file of at most hoechstens bytes; false with the
+// reason in fehler (datei_begrenzt_lesen).
+bool datei_lesen(const QString &pfad, QByteArray &daten, QString *fehler, qint64 hoechstens = austausch_hoechstgroesse);
 
 // Whether an export may write to path: true when it does not exist, else the
 // answer to "Datei existiert - Überschreiben ?".

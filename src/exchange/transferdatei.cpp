@@ -298,6 +298,18 @@ private:
         fehler(s.zeile, QStringLiteral("%1-Satz nicht gespeichert (%2)").arg(satzart_text(s.art), grund));
         return false;
     }
+    // A record that names what the file does not hold before it: stored, it
+    // would be a participant no list, class or club knows.
+    bool fehlt_in_datei(const TransferSatz &s, const QString &was, const QString &wert, const char *satz)
+    {
+        const QString wer = s.art == Satzart::ST
+            ? QStringLiteral("Teilnehmer %1, %2").arg(s.felder.at(1), s.felder.at(2))
+            : QStringLiteral("Gewichtsklasse %1 %2").arg(s.felder.at(0), s.felder.at(1));
+        fehler(s.zeile,
+               QStringLiteral(u"%1-Satz abgelehnt: %2: %3 „%4“ steht nicht in der Datei (kein %5-Satz davor)")
+                   .arg(satzart_text(s.art), wer, was, wert, QString::fromLatin1(satz)));
+        return false;
+    }
 
     bool ziel_laden()
     {
@@ -377,6 +389,7 @@ private:
     bool altersklasse(const TransferSatz &s)
     {
         const QString schluessel = vergleich(s.felder.at(0));
+        m_dateiAk.insert(schluessel);
         if (m_ziel.altersklassen.contains(schluessel))
             return true;
         QString grund;
@@ -391,6 +404,9 @@ private:
 
     bool gewichtsklasse(const TransferSatz &s)
     {
+        if (!m_dateiAk.contains(vergleich(s.felder.at(0))))
+            return fehlt_in_datei(s, QStringLiteral("Altersklasse"), s.felder.at(0), "AK");
+        m_dateiGk.insert(vergleich(s.felder.at(0)) + u'\n' + vergleich(s.felder.at(1)));
         const QString akid = altersklasse_im_ziel(s.felder.at(0));
         const QString schluessel = vergleich(akid) + u'\n' + vergleich(s.felder.at(1));
         if (m_ziel.gewichtsklassen.contains(schluessel))
@@ -459,13 +475,18 @@ private:
 
     bool teilnehmer(const TransferSatz &s)
     {
+        // Fields: 0 STAKID, 3 STGEWK, 5 STLOS.
+        const QString ak = vergleich(s.felder.at(0));
+        if (!m_dateiAk.contains(ak))
+            return fehlt_in_datei(s, QStringLiteral("Altersklasse"), s.felder.at(0), "AK");
+        if (!m_dateiGk.contains(ak + u'\n' + vergleich(s.felder.at(3))))
+            return fehlt_in_datei(s, QStringLiteral("Gewichtsklasse"), s.felder.at(3), "GK");
+        if (s.felder.at(5).isEmpty() || !m_ziel.losnummern.contains(s.felder.at(5).toInt()))
+            return fehlt_in_datei(s, QStringLiteral("Losnummer"), s.felder.at(5), "VE");
         const int stnr = m_ziel.startnummern.naechste();
         if (stnr <= 0)
             return schreibfehler(s, QStringLiteral("keine freie Startnummer"));
-        // A participant whose club is not in the file keeps the file's lot number.
-        QVariant los = bindwert(s, 5);
-        if (!los.isNull())
-            los = m_ziel.losnummern.value(los.toInt(), los.toInt());
+        const QVariant los = m_ziel.losnummern.value(s.felder.at(5).toInt());
         QString grund;
         // Field order of the file: STAKID STNAME STVNAM STGEWK STJG STLOS STSETZ STTEXT STPLTZ STGEWN.
         if (!m_st.ausfuehren({sql_maskieren(altersklasse_im_ziel(s.felder.at(0))), bindwert(s, 1), bindwert(s, 2),
@@ -486,6 +507,8 @@ private:
     Einfuegung m_st;
     TransferImport m_ergebnis;
     QStringList m_zeilen;
+    QSet<QString> m_dateiAk; // compared age classes of the file's AK records read so far
+    QSet<QString> m_dateiGk; // compared age class + "\n" + weight class of its GK records
 };
 
 QString abbruch_zeile()

@@ -52,6 +52,9 @@ struct TransferImport {
 
 // Reads a transfer file into the database. ziel 0: new mode, the file's WK
 // record becomes a new tournament; otherwise merge mode into tournament ziel.
+// A weight class whose age class, or a participant whose age class, weight
+// class or club (lot) has no record before it in the file is refused with its
+// line, and nothing is stored.
 // Protocol lines go to protokoll as the program shows them: on success the
 // clubs found and created and a summary, on failure the line that failed and
 // that nothing was changed.

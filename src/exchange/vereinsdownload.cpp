@@ -24,6 +24,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
+
 namespace obi {
 
 namespace {
@@ -32,8 +34,9 @@ namespace {
 // "download", key "vereine_url").
 constexpr char16_t standard_url[] = u"https://www.daz-judo.de/intern/pass_client_vereine.php";
 
-// A club list is a few hundred kilobytes; anything far larger is no club list.
-constexpr qint64 hoechste_antwort = 16 * 1024 * 1024;
+// What the network may hold for the reply before it is read: the server is
+// read no faster than the answer is taken in and counted.
+constexpr qint64 lesepuffer = 64 * 1024;
 
 QString sekunden_text(int ms)
 {
@@ -172,12 +175,9 @@ Seitenabruf::Seitenabruf(QObject *parent)
     , m_netz(new QNetworkAccessManager(this))
 {
     m_uhr.setSingleShot(true);
-    connect(&m_uhr, &QTimer::timeout, this, [this] {
-        if (!m_antwort)
-            return;
-        m_abbruch = Seitenantwort::Status::Zeitueberschreitung;
-        m_antwort->abort();
-    });
+    m_uhr.setTimerType(Qt::PreciseTimer);
+    connect(&m_uhr, &QTimer::timeout, this,
+            [this] { abbrechen_weil(Seitenantwort::Status::Zeitueberschreitung, false); });
 }
 
 Seitenabruf::~Seitenabruf()
@@ -206,15 +206,20 @@ bool Seitenabruf::starten(const QString &adresse)
     anfrage.setMaximumRedirectsAllowed(10);
     anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("OBITRACK"));
     m_abbruch = Seitenantwort::Status::Fehler;
+    m_zuGross = false;
+    m_daten.clear();
+    m_seit.start();
     m_antwort = m_netz->get(anfrage);
-    connect(m_antwort, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64 gesamt) {
-        if (empfangen > hoechste_antwort && m_antwort) {
-            m_antwort->setProperty("zu_gross", true);
-            m_antwort->abort();
-            return;
-        }
-        Q_EMIT fortschritt(empfangen, gesamt);
+    m_antwort->setReadBufferSize(lesepuffer);
+    connect(m_antwort, &QNetworkReply::readyRead, this, &Seitenabruf::lesen);
+    connect(m_antwort, &QNetworkReply::metaDataChanged, this, [this] {
+        // A length announced beyond the limit is refused before its first byte.
+        const QVariant laenge = m_antwort ? m_antwort->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+        if (laenge.isValid() && laenge.toLongLong() > m_hoechstens)
+            abbrechen_weil(Seitenantwort::Status::Fehler, true);
     });
+    connect(m_antwort, &QNetworkReply::downloadProgress, this,
+            [this](qint64 empfangen, qint64 gesamt) { Q_EMIT fortschritt(empfangen, gesamt); });
     connect(m_antwort, &QNetworkReply::finished, this, &Seitenabruf::beendet);
     m_uhr.start(m_zeitlimit);
     return true;
@@ -222,10 +227,35 @@ bool Seitenabruf::starten(const QString &adresse)
 
 void Seitenabruf::abbrechen()
 {
+    abbrechen_weil(Seitenantwort::Status::Abgebrochen, false);
+}
+
+void Seitenabruf::abbrechen_weil(Seitenantwort::Status status, bool zu_gross)
+{
     if (!m_antwort)
         return;
-    m_abbruch = Seitenantwort::Status::Abgebrochen;
-    m_antwort->abort();
+    m_abbruch = status;
+    m_zuGross = zu_gross;
+    m_antwort->abort(); // finished follows, possibly at once
+}
+
+void Seitenabruf::lesen()
+{
+    while (m_antwort && m_antwort->bytesAvailable() > 0) {
+        // The time limit holds even when the answer keeps the event loop busy.
+        if (m_seit.elapsed() > m_zeitlimit) {
+            abbrechen_weil(Seitenantwort::Status::Zeitueberschreitung, false);
+            return;
+        }
+        // One byte beyond the limit is enough to know it is too much.
+        const qint64 platz = m_hoechstens + 1 - m_daten.size();
+        m_daten += m_antwort->read(std::min(platz, lesepuffer));
+        if (m_daten.size() > m_hoechstens) {
+            m_daten.clear();
+            abbrechen_weil(Seitenantwort::Status::Fehler, true);
+            return;
+        }
+    }
 }
 
 void Seitenabruf::beendet()
@@ -244,23 +274,32 @@ void Seitenabruf::beendet()
     } else if (m_abbruch == Seitenantwort::Status::Abgebrochen) {
         a.status = m_abbruch;
         a.fehler = QStringLiteral("Abgebrochen");
-    } else if (r->property("zu_gross").toBool()) {
+    } else if (m_zuGross) {
         a.fehler = QStringLiteral("Die Antwort ist zu groß für eine Vereinsliste");
     } else if (r->error() != QNetworkReply::NoError) {
         a.fehler = netzfehler_text(*r);
     } else {
-        a.status = Seitenantwort::Status::Ok;
-        a.daten = r->readAll();
-        a.inhaltstyp = r->header(QNetworkRequest::ContentTypeHeader).toString();
+        // What arrived with the end; the read buffer bounds it.
+        m_daten += r->read(m_hoechstens + 1 - m_daten.size());
+        if (m_daten.size() > m_hoechstens || r->bytesAvailable() > 0) {
+            a.fehler = QStringLiteral("Die Antwort ist zu groß für eine Vereinsliste");
+        } else {
+            a.status = Seitenantwort::Status::Ok;
+            a.daten = m_daten;
+            a.inhaltstyp = r->header(QNetworkRequest::ContentTypeHeader).toString();
+        }
     }
+    m_daten.clear();
     m_abbruch = Seitenantwort::Status::Fehler;
+    m_zuGross = false;
     Q_EMIT fertig(a);
 }
 
-Seitenantwort seite_laden(const QString &adresse, int zeitlimit_ms)
+Seitenantwort seite_laden(const QString &adresse, int zeitlimit_ms, qint64 hoechstens)
 {
     Seitenabruf abruf;
     abruf.setze_zeitlimit(zeitlimit_ms);
+    abruf.setze_hoechstgroesse(hoechstens);
     Seitenantwort ergebnis;
     QEventLoop schleife;
     QObject::connect(&abruf, &Seitenabruf::fertig, &schleife, [&](const Seitenantwort &a) {
@@ -328,7 +367,8 @@ bool vereine_speichern(Tdm &dm, const QStringList &zeilen, Protokoll &protokoll,
 
     QSet<qint64> genommen;
     for (qsizetype i = 1; i < zeilen.size() - 1; ++i) {
-        const QString zeile = zeilen.at(i).trimmed();
+        // A NUL or a tab in the page is no part of a club's name.
+        const QString zeile = ohne_steuerzeichen(zeilen.at(i)).trimmed();
         QString rest = zeile;
         const QString nummer = naechstes_feld_trenner(rest, u';').trimmed();
         const QString name = naechstes_feld_trenner(rest, u';').trimmed();

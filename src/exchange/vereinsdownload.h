@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -40,17 +41,23 @@ struct Seitenantwort {
 
 // One page request on the event loop of the calling thread: follows
 // redirects (never from https to http) and gives up after the time limit,
-// counted from the start of the request to the end of the answer.
+// counted from the start of the request to the end of the answer. The
+// answer is taken in as it arrives and refused once it exceeds the size
+// limit, whatever the server says about its length (chunked, compressed or
+// no length at all); the network is read no faster than that.
 class Seitenabruf : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int standard_zeitlimit_ms = 10000;
+    // A club list is a few hundred kilobytes; anything far larger is none.
+    static constexpr qint64 standard_hoechstgroesse = 16 * 1024 * 1024;
 
     explicit Seitenabruf(QObject *parent = nullptr);
     ~Seitenabruf() override;
 
     void setze_zeitlimit(int ms) { m_zeitlimit = ms; }
+    void setze_hoechstgroesse(qint64 bytes) { m_hoechstens = bytes; }
     // Starts the request; fertig follows from the event loop (also for an
     // address that cannot be requested). False while one is running.
     bool starten(const QString &adresse);
@@ -63,17 +70,24 @@ Q_SIGNALS:
     void fertig(const obi::Seitenantwort &antwort);
 
 private:
+    void lesen();
+    void abbrechen_weil(Seitenantwort::Status status, bool zu_gross);
     void beendet();
 
     QNetworkAccessManager *m_netz = nullptr;
     QPointer<QNetworkReply> m_antwort;
     QTimer m_uhr;
+    QElapsedTimer m_seit;
+    QByteArray m_daten;
     int m_zeitlimit = standard_zeitlimit_ms;
+    qint64 m_hoechstens = standard_hoechstgroesse;
+    bool m_zuGross = false;
     Seitenantwort::Status m_abbruch = Seitenantwort::Status::Fehler; // why the reply was aborted
 };
 
 // Loads one page and waits for it in a local event loop (for the CLI).
-Seitenantwort seite_laden(const QString &adresse, int zeitlimit_ms = Seitenabruf::standard_zeitlimit_ms);
+Seitenantwort seite_laden(const QString &adresse, int zeitlimit_ms = Seitenabruf::standard_zeitlimit_ms,
+                          qint64 hoechstens = Seitenabruf::standard_hoechstgroesse);
 
 // The page's text as a browser displays it, line by line: an HTML answer
 // without its markup (line breaks of <br>, paragraphs and table rows; the

@@ -118,7 +118,8 @@ bool xlsx_schreiben(const QString &pfad, const QVector<ExportTabelle> &tabellen,
         return false;
     }
     QByteArray daten;
-    if (!datei_lesen(ordner.filePath(QStringLiteral("export.xlsx")), daten, fehler))
+    // Our own workbook: bounded only against a full disk's worth of nonsense.
+    if (!datei_lesen(ordner.filePath(QStringLiteral("export.xlsx")), daten, fehler, qint64(1) << 30))
         return false;
     return datei_schreiben(pfad, daten, fehler);
 }

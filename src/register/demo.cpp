@@ -6,6 +6,7 @@
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
+#include "core/tabellen.h"
 #include "register/wettkampf.h"
 
 #include <QSet>
@@ -199,9 +200,10 @@ QVector<Klasse> klassen_lesen(const QVector<AkPlan> &plan)
 {
     QVector<Klasse> klassen;
     for (int ak = 0; ak < int(plan.size()); ++ak) {
-        auto q
-            = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and TPTAB = ? and TPKEY = ?"),
-                           {QStringLiteral("Gewichtsklassen"), QString::fromUtf8(plan.at(ak).vorlage.tabelle)});
+        const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TPTAB"), QStringLiteral("Gewichtsklassen"));
+        auto q = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and ") + tab.text
+                                  + QStringLiteral(" and TPKEY = ?"),
+                              tab.werte + QVariantList {QString::fromUtf8(plan.at(ak).vorlage.tabelle)});
         if (!q || !q->next())
             return {};
         const QVector<GewichtsklasseVorlage> vorlagen = gewichtsklassen_zerlegen(q->value(0).toString());

@@ -3,6 +3,7 @@
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
+#include "core/tabellen.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -153,8 +154,10 @@ bool gewichtsklassen_schreiben(int wk, const QString &akid, const QVector<Gewich
 
 QString gewichtstabelle_text(const QString &gewt)
 {
-    auto q = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and TPTAB = ? and TPKEY = ?"),
-                          {QStringLiteral("Gewichtsklassen"), gewt});
+    const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TPTAB"), QStringLiteral("Gewichtsklassen"));
+    auto q = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and ") + tab.text
+                              + QStringLiteral(" and TPKEY = ?"),
+                          tab.werte + QVariantList {gewt});
     if (q && q->next())
         return q->value(0).toString();
     return {};

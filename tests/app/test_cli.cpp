@@ -1,4 +1,5 @@
 #include "support/clitest.h"
+#include "support/feindlich.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -46,6 +47,21 @@ TEST_F(ObiTest, CliConfigWirdGelesen)
     EXPECT_EQ(l.out.trimmed(), QStringLiteral("P"));
     Lauf p = cli_lauf({QStringLiteral("ini"), QStringLiteral("path"), QStringLiteral("--config=") + pfad});
     EXPECT_EQ(p.out.trimmed(), pfad);
+}
+
+// --config /dev/zero, a pipe or an INI of gigabytes: refused at once with
+// the file named, never read whole.
+TEST_F(ObiTest, CliConfigOhneGrenzeWirdAbgelehnt)
+{
+    QTemporaryDir dir;
+    for (const test::FeindlicheDatei &f : test::feindliche_dateien(dir, QStringLiteral(".ini"))) {
+        const Lauf l
+            = cli_lauf({QStringLiteral("--config"), f.pfad, QStringLiteral("tournament"), QStringLiteral("list")});
+        EXPECT_EQ(l.rc, 1) << f.name;
+        EXPECT_TRUE(l.err.contains(QStringLiteral("(19904)"))) << f.name << ": " << l.err.toStdString();
+        EXPECT_TRUE(l.err.contains(QDir::toNativeSeparators(f.pfad))) << f.name << ": " << l.err.toStdString();
+        EXPECT_TRUE(l.err.contains(QString::fromUtf8(f.grund))) << f.name << ": " << l.err.toStdString();
+    }
 }
 
 // The rules every verb reads its options with, and what a wrong call prints.

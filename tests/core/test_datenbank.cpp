@@ -2,8 +2,11 @@
 
 #include "core/basis.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 using namespace obi;
 using obi::test::DbTest;
@@ -200,6 +203,86 @@ TEST_P(Datenbank, SicherungErsetztNurVollstaendig)
     sperre.close();
     EXPECT_FALSE(d.sichern(tempOrdner() + QStringLiteral("/datei/turnier.db"), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
+}
+
+// SQLite's default file layer with a record of every file it opens as a
+// rollback journal, for as long as it is installed.
+class JournalZeuge
+{
+public:
+    JournalZeuge()
+        : m_basis(sqlite3_vfs_find(nullptr))
+    {
+        s_basis = m_basis;
+        s_journale = &m_journale;
+        m_vfs = *m_basis;
+        m_vfs.zName = "journalzeuge";
+        m_vfs.xOpen = [](sqlite3_vfs *, const char *name, sqlite3_file *datei, int flags, int *aus) {
+            if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+                s_journale->append(QString::fromUtf8(name));
+            return s_basis->xOpen(s_basis, name, datei, flags, aus);
+        };
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~JournalZeuge()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_basis, 1);
+        s_journale = nullptr;
+    }
+    const QStringList &journale() const { return m_journale; }
+
+private:
+    static inline sqlite3_vfs *s_basis = nullptr;
+    static inline QStringList *s_journale = nullptr;
+    sqlite3_vfs *m_basis;
+    sqlite3_vfs m_vfs {};
+    QStringList m_journale;
+};
+
+// A backup killed earlier left its part and a journal as large as the copy
+// beside the target; the next backup removes both, and none writes a journal
+// that a kill could leave behind.
+TEST_P(Datenbank, SicherungRaeumtAufUndSchreibtKeinJournal)
+{
+    if (istPostgres())
+        GTEST_SKIP() << "pg_dump sichert PostgreSQL";
+    Tdm &d = datenmodul();
+    {
+        Transaktion t(d);
+        for (int i = 1; i <= 3000; ++i)
+            ASSERT_TRUE(d.Execute_SQL(QStringLiteral("insert into probe (PRNR, PRNAME) values (?, ?)"),
+                                      {i, QString(600, QChar(u'a' + i % 26))}));
+        ASSERT_TRUE(t.commit());
+    }
+    const QString ordner = tempOrdner() + QStringLiteral("/sich");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString ziel = ordner + QStringLiteral("/turnier.db");
+    for (const char *endung : {".teil", ".teil-journal"}) {
+        QFile f(ziel + QLatin1String(endung));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, '\x5a'));
+    }
+    QString fehler;
+    bool ok = false;
+    QStringList journale;
+    {
+        JournalZeuge zeuge;
+        ok = d.sichern(ziel, &fehler);
+        journale = zeuge.journale();
+    }
+    ASSERT_TRUE(ok) << fehler.toStdString();
+    EXPECT_TRUE(journale.isEmpty()) << journale.join(u' ').toStdString();
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files), QStringList {QStringLiteral("turnier.db")});
+    // A rollback-mode file: it needs no log beside it, also on a read-only medium.
+    {
+        QFile f(ziel);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(20).mid(18, 2), QByteArray("\x01\x01", 2));
+    }
+    Tdm kopie;
+    ASSERT_TRUE(kopie.verbinden({QString(), ziel, {}, {}, {}}));
+    EXPECT_EQ(kopie.anzahl_Saetze(QStringLiteral("select * from probe")), 3000);
 }
 
 OBITRACK_AUF_BEIDEN_DATENBANKEN(Datenbank);

@@ -1,3 +1,4 @@
+#include "support/feindlich.h"
 #include "support/testbasis.h"
 
 #include "core/basis.h"
@@ -134,6 +135,34 @@ TEST_F(ObiTest, IniInUtf16UndUnlesbar)
     EXPECT_TRUE(fehler.contains(QStringLiteral("kaputt.ini")));
 }
 
+// --config /dev/zero, OBITRACK_INI=/dev/urandom, a pipe or an INI of hundreds of
+// megabytes: refused at once with the file named, never read whole.
+TEST_F(ObiTest, IniOhneGrenzeWirdAbgelehnt)
+{
+    QTemporaryDir dir;
+    QVector<test::FeindlicheDatei> dateien = test::feindliche_dateien(dir, QStringLiteral(".ini"));
+    dateien.append({"urandom", QStringLiteral("/dev/urandom"), "Keine gewöhnliche Datei"});
+    // Larger than the cap by one byte, and otherwise a sound INI.
+    const QString gross = dir.filePath(QStringLiteral("knapp.ini"));
+    {
+        QFile f(gross);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray kopf("[database]\ndb_file=x.db\n");
+        f.write(kopf + QByteArray(ini_hoechstgroesse + 1 - kopf.size(), ';'));
+    }
+    dateien.append({"knapp", gross, "zu groß"});
+    for (const test::FeindlicheDatei &f : dateien) {
+        const QString grund = ini_fehler(f.pfad);
+        EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(f.pfad))) << f.name << ": " << grund.toStdString();
+        EXPECT_TRUE(grund.contains(QString::fromUtf8(f.grund))) << f.name << ": " << grund.toStdString();
+        EXPECT_EQ(ini_wert(f.pfad, QStringLiteral("database"), QStringLiteral("db_file")), QString()) << f.name;
+        setze_ini_pfad(f.pfad);
+        const DbEinstellungen e = DbEinstellungen::ausIni();
+        setze_ini_pfad(QString());
+        EXPECT_FALSE(e.inifehler.isEmpty()) << f.name;
+    }
+}
+
 // A comment starts only at the beginning of a line, as in Windows INI files.
 TEST_F(ObiTest, IniKommentarNurAmZeilenanfang)
 {
@@ -146,6 +175,59 @@ TEST_F(ObiTest, IniKommentarNurAmZeilenanfang)
     EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_file")), QStringLiteral("turnier.db"));
     EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_user")), QString());
     EXPECT_EQ(ini_wert(pfad, QStringLiteral("database"), QStringLiteral("db_pw")), QStringLiteral("a;b"));
+}
+
+QString txt(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+TEST_F(ObiTest, SteuerzeichenWerdenLeerzeichen)
+{
+    const struct {
+        QString text;
+        QString erwartet;
+    } faelle[] = {
+        {txt("Müller"), txt("Müller")},
+        {txt("Mül\tler"), txt("Mül ler")},
+        {QString::fromUtf8("TSV\0Nord", 8), txt("TSV Nord")},
+        {txt("a\r\nb\x7f\u0085c\u2028"), txt("a  b  c ")},
+        {txt("€ ß ´"), txt("€ ß ´")}, // printable beyond ASCII stays
+    };
+    for (const auto &f : faelle) {
+        EXPECT_EQ(ohne_steuerzeichen(f.text), f.erwartet) << f.text.toStdString();
+        EXPECT_EQ(hat_steuerzeichen(f.text), f.text != f.erwartet) << f.text.toStdString();
+    }
+}
+
+// ---- Files -----------------------------------------------------------------
+
+TEST_F(ObiTest, DateiBegrenztLesen)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("klein.txt"));
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    }
+    QString fehler;
+    const auto genau = datei_begrenzt_lesen(pfad, 1000, &fehler);
+    ASSERT_TRUE(genau.has_value()) << fehler.toStdString();
+    EXPECT_EQ(*genau, QByteArray(1000, 'x'));
+    EXPECT_FALSE(datei_begrenzt_lesen(pfad, 999, &fehler).has_value());
+    EXPECT_EQ(fehler, txt("Die Datei ist zu groß (mehr als 999 Bytes)"));
+    EXPECT_FALSE(datei_begrenzt_lesen(dir.filePath(QStringLiteral("fehlt")), 1000, &fehler).has_value());
+    EXPECT_FALSE(fehler.isEmpty());
+
+    // Refused without being read: each would take the memory or the time of
+    // the machine (the sparse file is far larger than the limit, the device
+    // never ends, the pipe waits for a writer).
+    for (const test::FeindlicheDatei &f : test::feindliche_dateien(dir)) {
+        fehler.clear();
+        EXPECT_FALSE(datei_begrenzt_lesen(f.pfad, 64 * 1024 * 1024, &fehler).has_value()) << f.name;
+        EXPECT_TRUE(fehler.contains(txt(f.grund))) << f.name << ": " << fehler.toStdString();
+    }
 }
 
 TEST(Serveradresse, HostUndPort)

@@ -168,6 +168,35 @@ TEST_P(Tabellen, LoeschenEinesEintrags)
     EXPECT_EQ(schluessel(QStringLiteral("Infotexte")), QStringList {QStringLiteral("010")});
 }
 
+// The schema seeds "VERBAND"; windows and imports name it "Verband".
+TEST_P(Tabellen, TabellennamenOhneUnterschiedDerSchreibung)
+{
+    const TabKopf verband = kopf("verband");
+    EXPECT_EQ(verband.tab, QStringLiteral("VERBAND"));
+    EXPECT_EQ(schluessel(QStringLiteral("Verband"), QStringLiteral("b")),
+              (QStringList {QStringLiteral("BAD"), QStringLiteral("BAY"), QStringLiteral("BER"), QStringLiteral("BRA"),
+                            QStringLiteral("BRE")}));
+    const auto bra = tabpos_lesen(QStringLiteral("Verband"), QStringLiteral("BRA"));
+    ASSERT_TRUE(bra.has_value());
+    EXPECT_EQ(bra->wert, QStringLiteral("400"));
+
+    // Entries stored under another spelling are the same table's: the key
+    // exists already, and changing and deleting reach them.
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("insert into tabpos (TPFIRM, TPTAB, TPKEY, TPBEZ, TPWERT) values ('000', 'Verband', 'XY', "
+                       "'Anders geschrieben', 5)")));
+    QString s = QStringLiteral("xy");
+    EXPECT_FALSE(tab_schluessel_pruefen(verband, s, true));
+    erwarteMeldung(18001);
+    TabEintrag e = *tabpos_lesen(QStringLiteral("VERBAND"), QStringLiteral("XY"));
+    e.bez = QStringLiteral("Geändert");
+    ASSERT_TRUE(tabpos_speichern(verband, e, false));
+    EXPECT_EQ(tabpos_lesen(QStringLiteral("verband"), QStringLiteral("XY"))->bez, QStringLiteral("Geändert"));
+    ASSERT_TRUE(tabpos_loeschen(QStringLiteral("VERBAND"), QStringLiteral("XY")));
+    EXPECT_FALSE(tabpos_lesen(QStringLiteral("Verband"), QStringLiteral("XY")).has_value());
+    EXPECT_EQ(schluessel(QStringLiteral("verband")).size(), 17);
+}
+
 } // namespace
 
 OBITRACK_AUF_BEIDEN_DATENBANKEN(Tabellen);

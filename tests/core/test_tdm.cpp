@@ -144,6 +144,9 @@ TEST_P(Dienste, TabsatzPraefixUndExakterSchluessel)
         {"Probe", "A_", true, "Unterstrich", "A_C"},
         {"Probe", "A", false, "", ""},
         {"Probe", "äx", true, "Umlaut", "ÄX"},
+        {"Verband", "BRA", true, "Brandenburg", "BRA"}, // table names without regard to case
+        {"verband", "ber", true, "Berlin", "BER"},
+        {"STATUS", "8", true, "beendet", "8"},
         {"Gibtsnicht", "1", false, "", ""},
         {"Streichungen' or '1'='1", "1", false, "", ""},
     };

@@ -2,12 +2,14 @@
 #include "transfer_testdaten.h"
 
 #include "support/clitest.h"
+#include "support/feindlich.h"
 #include "support/texte.h"
 
 #include "core/textcodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace obi;
 using Lauf = obi::test::CliLauf;
@@ -43,10 +45,11 @@ protected:
 
 TEST_P(CliAustausch, ExportUndImport)
 {
+    ASSERT_TRUE(test::transfer_testverein(datenmodul()));
     const QString datei = pfad("wk.ob4");
     Lauf l = lauf("export tournament --tournament 3", {datei});
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
-    EXPECT_EQ(l.out, QStringLiteral("2 Altersklassen, 4 Gewichtsklassen, 2 Vereine, 3 Teilnehmer\n"));
+    EXPECT_EQ(l.out, QStringLiteral("2 Altersklassen, 4 Gewichtsklassen, 3 Vereine, 3 Teilnehmer\n"));
     EXPECT_TRUE(l.err.contains(QStringLiteral("Datei wurde erstellt (101)")));
     QByteArray erwartet = inhalt(test::testdatei("transfer_klein.ob4"));
     erwartet.replace("01.04.2024", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1());
@@ -58,8 +61,12 @@ TEST_P(CliAustausch, ExportUndImport)
         << l.out.toStdString();
     EXPECT_TRUE(l.err.contains(QStringLiteral("Daten erfolgreich importiert (104)")));
     l = lauf("participant list --tournament 4");
-    EXPECT_EQ(l.out,
-              QStringLiteral("1;Brändle;Lea;U15w;-40;5;JC Süd;2010;1.\n2;O´Neil;Tom;Männer;-73;7;TSV Nord;1990;\n"));
+    QStringList liste = l.out.split(u'\n', Qt::SkipEmptyParts);
+    liste.sort(); // the list's own order is not the point here
+    EXPECT_EQ(liste,
+              texte({"1;Brändle;Lea;U15w;-40;5;JC Süd;2010;1.", "2;O´Neil;Tom;Männer;-73;7;TSV Nord;1990;",
+                     "3;Kurz;Lucja;U15w;-44;9;Budokan Lahr;2011;3.1"}))
+        << l.out.toStdString();
 
     l = lauf("import tournament --merge 4", {datei});
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
@@ -117,7 +124,7 @@ TEST_P(CliAustausch, FehlerhafteDateiAendertNichts)
         const Lauf l = lauf(aufruf, {datei});
         EXPECT_EQ(l.rc, 1);
         EXPECT_EQ(l.out,
-                  QStringLiteral("Zeile 19: ST-Satz mit 12 Feldern statt 11 (enthält ein Text ein Semikolon?)\n"
+                  QStringLiteral("Zeile 20: ST-Satz mit 12 Feldern statt 11 (enthält ein Text ein Semikolon?)\n"
                                  "Import abgebrochen - die Datenbank bleibt unverändert\n"));
         EXPECT_TRUE(l.err.contains(QStringLiteral("Datei fehlerhaft (19905)")));
     }
@@ -126,6 +133,21 @@ TEST_P(CliAustausch, FehlerhafteDateiAendertNichts)
     const Lauf l = lauf("import tournament --merge 5", {test::testdatei("transfer_klein.ob4")});
     EXPECT_EQ(l.rc, 1);
     EXPECT_EQ(l.out.section(u'\n', 0, 0), QStringLiteral("Wettkampf 5 gibt es nicht"));
+}
+
+// A device, a pipe, a folder or a file of gigabytes is refused before it is
+// read, with its reason, and nothing is stored.
+TEST_P(CliAustausch, ImportOhneGrenzeWirdAbgelehnt)
+{
+    QTemporaryDir dir;
+    for (const test::FeindlicheDatei &f : test::feindliche_dateien(dir, QStringLiteral(".ob4"))) {
+        const Lauf l = lauf("import tournament", {f.pfad});
+        EXPECT_EQ(l.rc, 1) << f.name;
+        EXPECT_TRUE(l.err.contains(QString::fromUtf8(f.grund))) << f.name << ": " << l.err.toStdString();
+        EXPECT_TRUE(l.err.contains(QStringLiteral("(303)"))) << f.name;
+    }
+    EXPECT_EQ(anzahl("select * from wettkampf"), 1);
+    EXPECT_EQ(anzahl("select * from starter"), 3);
 }
 
 TEST_P(CliAustausch, Listenexporte)

@@ -4,6 +4,10 @@
 #include "transfer_testdaten.h"
 
 #include "support/clitest.h"
+#include "support/feindlich.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 using namespace obi;
 using Lauf = obi::test::CliLauf;
@@ -130,6 +134,8 @@ TEST_P(CliMeldungen, FalscheAufrufeUndDateien)
         {"--kind uni --lot 99999 --tournament WK", "fenster_uni.csv", 1, "(21005)"},
         {"--kind dem --age-class XYZ --tournament WK", "fenster_dem.csv", 1, "(31002)"},
         {"--kind uni --tournament 77", "fenster_uni.csv", 1, "Wettkampf 77"},
+        {"--kind uni --allow-duplicates --tournament WK", "fenster_uni.csv", 2, "Aufruf:"},
+        {"--kind dem --save --allow-duplicates --age-class U15m --tournament WK", "fenster_dem.csv", 2, "Aufruf:"},
     };
     const int vorher = teilnehmer();
     for (const Fall &f : faelle) {
@@ -139,6 +145,60 @@ TEST_P(CliMeldungen, FalscheAufrufeUndDateien)
         const Lauf l = cli(args << datei(f.datei));
         EXPECT_EQ(l.rc, f.rc) << f.args << ' ' << f.datei << ": " << l.err.toStdString();
         EXPECT_TRUE(l.err.contains(QString::fromUtf8(f.fehler))) << f.args << ": " << l.err.toStdString();
+    }
+    EXPECT_EQ(teilnehmer(), vorher);
+}
+
+// The same file imported twice: its rows are registered already and are
+// saved again only with --allow-duplicates.
+TEST_P(CliMeldungen, ZweitenImportNurMitAllowDuplicates)
+{
+    const int vorher = teilnehmer();
+    Lauf l = lauf("import registrations --save --kind uni --tournament", {m_wk, datei("fenster_uni.csv")});
+    ASSERT_TRUE(l.out.contains(QStringLiteral("Gespeichert: 3\n"))) << l.out.toStdString();
+
+    l = lauf("import registrations --save --kind uni --tournament", {m_wk, datei("fenster_uni.csv")});
+    EXPECT_TRUE(l.out.contains(QStringLiteral("Zeile 1: Fehler bei bereits gemeldet\n"))) << l.out.toStdString();
+    EXPECT_TRUE(l.out.contains(
+        QStringLiteral("3 Zeilen bereits gemeldet, nicht gespeichert (--allow-duplicates speichert sie)\n")));
+    EXPECT_TRUE(l.out.contains(QStringLiteral("Gespeichert: 0\n"))) << l.out.toStdString();
+    EXPECT_EQ(teilnehmer(), vorher + 3);
+
+    l = lauf("import registrations --save --allow-duplicates --kind uni --tournament",
+             {m_wk, datei("fenster_uni.csv")});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.out.contains(QStringLiteral("Adler, Anton: bereits gemeldet, trotzdem gespeichert\n")))
+        << l.out.toStdString();
+    EXPECT_TRUE(l.out.contains(QStringLiteral("Gespeichert: 3\n")));
+    EXPECT_EQ(teilnehmer(), vorher + 6);
+}
+
+// Without section [Import] the message names the INI in use and the section.
+TEST_P(CliMeldungen, OhneImportAbschnittNenntDieIni)
+{
+    schreibeIni();
+    const Lauf l = lauf("import registrations --kind uni --tournament", {m_wk, datei("fenster_uni.csv")});
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("(31051)"))) << l.err.toStdString();
+    EXPECT_TRUE(l.err.contains(QStringLiteral("fehlt der Abschnitt [Import]"))) << l.err.toStdString();
+    EXPECT_TRUE(l.err.contains(QDir::toNativeSeparators(iniPfad()))) << l.err.toStdString();
+    EXPECT_TRUE(l.err.contains(QStringLiteral("„spalten“"))) << l.err.toStdString();
+}
+
+// Endless or huge files are refused by every kind of registration import.
+TEST_P(CliMeldungen, FeindlicheDateienWerdenAbgewiesen)
+{
+    QTemporaryDir dir;
+    const int vorher = teilnehmer();
+    for (const char *art : {"uni", "struktur", "dem"}) {
+        for (const test::FeindlicheDatei &f : test::feindliche_dateien(dir)) {
+            const Lauf l = lauf("import registrations --save --age-class U15m --kind",
+                                {QString::fromLatin1(art), QStringLiteral("--tournament"), m_wk, f.pfad});
+            EXPECT_EQ(l.rc, 1) << art << ' ' << f.name;
+            EXPECT_TRUE(l.err.contains(QString::fromUtf8(f.grund)))
+                << art << ' ' << f.name << ": " << l.err.toStdString();
+            EXPECT_TRUE(l.err.contains(QStringLiteral("(19905)"))) << art << ' ' << f.name;
+        }
     }
     EXPECT_EQ(teilnehmer(), vorher);
 }

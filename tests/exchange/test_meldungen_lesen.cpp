@@ -6,6 +6,7 @@
 #include "core/konfig.h"
 #include "exchange/meldungen.h"
 #include "exchange/tabellendatei.h"
+#include "support/feindlich.h"
 #include "support/texte.h"
 
 #include <QDir>
@@ -439,21 +440,45 @@ TEST(MeldungenLesen, TagImportInJederKodierung)
     }
 }
 
-TEST(MeldungenLesen, TagImportFehlerhaftesXml)
+// What a strict XML parser refuses is read: a bare "&", entities it does not
+// know, a stray <br>, elements left open, several roots, attributes.
+TEST(MeldungenLesen, TagImportLiestUnsauberesXml)
 {
     const IniLeser ini = fixture_ini();
-    const QStringList faelle[] = {
-        zeilen({"<Meldung>", "<Starter><Name>Meier</Name></Starter>", "<Starter><Name>Kunz</Starter>", "</Meldung>"}),
-        zeilen({"<Meldung>", "<Starter><Name>A &unbekannt; B</Name></Starter>", "</Meldung>"}),
-        zeilen({"<Meldung>", "<Starter>"}),
+    const struct {
+        const char *name;
+        QStringList datei;
+        QStringList namen; // column Name of every row
+        QStringList vereine; // column Verein of every row
+    } faelle[] = {
+        {"nacktes &",
+         zeilen({"<Meldung><Vereinsname>TSV Judo & Ju-Jutsu</Vereinsname>",
+                 "<Starter><Name>Meier & Sohn</Name></Starter></Meldung>"}),
+         zeilen({"Meier & Sohn"}), zeilen({"TSV Judo & Ju-Jutsu"})},
+        {"entitaeten",
+         zeilen({"<Starter><Name>A &unbekannt; &lt;B&gt; &quot;C&quot; &apos;D&apos; &#228;&#xF6;</Name>",
+                 "<Vereinsname>JC &amp;amp;</Vereinsname></Starter>"}),
+         zeilen({"A &unbekannt; <B> \"C\" 'D' äö"}), zeilen({"JC &amp;"})},
+        {"br und offene elemente",
+         zeilen({"<Meldung>", "<Starter><Name>Meier<br></Name></Starter>", "<Starter><Name>Kunz</Starter>",
+                 "<p>frei</Meldung>"}),
+         zeilen({"Meier", "Kunz"}), zeilen({"", ""})},
+        {"mehrere wurzeln und attribute",
+         zeilen({"<?xml version=\"1.0\"?><!-- <Name>nicht</Name> -->",
+                 "<Verein nr=\"3\"><Vereinsname art=\"e.V.\">JC Ost</Vereinsname></Verein>",
+                 "<Starter id=\"1\"><Name lang=\"de\"> Ott </Name></Starter >",
+                 "<Starter><Name><![CDATA[Groß <&> Klein]]></Name><Vereinsname/></Starter>"}),
+         zeilen({"Ott", "Groß <&> Klein"}), zeilen({"JC Ost", ""})},
+        {"klasse mit kleiner als", zeilen({"<Starter><Name>Klasse <50 kg</Name></Starter>"}), zeilen({"Klasse <50 kg"}),
+         zeilen({""})},
+        {"ohne ende", zeilen({"<Meldung>", "<Starter><Name>Ende"}), {}, {}},
     };
-    const int zeile[] = {3, 2, 2};
-    for (int i = 0; i < 3; ++i) {
+    for (const auto &f : faelle) {
         Protokoll p;
-        EXPECT_TRUE(struktur_xml_lesen(faelle[i], u8("verbandsxml"), ini, p).isEmpty());
-        ASSERT_EQ(p.zeilen().size(), 1);
-        EXPECT_TRUE(p.zeilen().first().startsWith(QStringLiteral("Zeile %1: ").arg(zeile[i])))
-            << p.zeilen().first().toStdString();
+        const Meldegrid g = struktur_xml_lesen(f.datei, u8("verbandsxml"), ini, p);
+        EXPECT_EQ(spalte(g, Meldespalte::Name), f.namen) << f.name;
+        EXPECT_EQ(spalte(g, Meldespalte::Verein), f.vereine) << f.name;
+        EXPECT_TRUE(p.zeilen().isEmpty()) << f.name << ": " << p.zeilen().join(u'|').toStdString();
     }
 }
 
@@ -668,6 +693,63 @@ TEST(MeldungenLesen, KaputteTabellenWerdenAbgewiesen)
     QString fehler;
     EXPECT_FALSE(tabelle_lesen(ganz.left(ganz.size() / 2), Tabellenformat::Xlsx, &fehler));
     EXPECT_FALSE(fehler.isEmpty());
+}
+
+// A tab or a NUL in a file never reaches a cell, whatever the reader.
+TEST(MeldungenLesen, SteuerzeichenErreichenKeineZelle)
+{
+    UniLayout l;
+    l.spalten = 3;
+    l.zuordnung[std::size_t(Meldespalte::Name)] = u8("1");
+    l.zuordnung[std::size_t(Meldespalte::Vorname)] = u8("2");
+    l.zuordnung[std::size_t(Meldespalte::Verein)] = u8("3");
+    const Meldegrid uni = uni_lesen({{u8("Mül\tler"), QString::fromUtf8("E\0va", 4), u8("JC\x01Nord\u0085")}}, l);
+    ASSERT_EQ(uni.size(), 1);
+    EXPECT_EQ(zellen(uni[0]), zeilen({"", "", "Mül ler", "E va", "", "", "JC Nord ", "", "", ""}));
+
+    const IniLeser ini = fixture_ini();
+    Protokoll p;
+    const Meldegrid tags = struktur_xml_lesen(
+        {u8("<Starter><Name>Groß\tKlein</Name><Vorname>A&#9;B&#0;</Vorname></Starter>")}, u8("verbandsxml"), ini, p);
+    ASSERT_EQ(tags.size(), 1);
+    EXPECT_EQ(tags[0][Meldespalte::Name], u8("Groß Klein"));
+    EXPECT_EQ(tags[0][Meldespalte::Vorname], u8("A B&#0;"));
+
+    const auto datei = textzeilen_lesen(test::testdatei("meldungen/meldebogen.txt"), nullptr);
+    ASSERT_TRUE(datei);
+    QStringList mitTab = *datei;
+    for (QString &z : mitTab)
+        z.replace(u8("Schmidt"), u8("Sch\tmidt"));
+    const auto typ = importtyp_erkennen(mitTab, ini);
+    ASSERT_TRUE(typ);
+    const Meldegrid zeilenimport = struktur_ini_lesen(mitTab, typ->name, ini, p);
+    EXPECT_TRUE(spalte(zeilenimport, Meldespalte::Name).contains(u8("Sch midt")))
+        << spalte(zeilenimport, Meldespalte::Name).join(u'|').toStdString();
+}
+
+// Files far beyond any registration are refused before they are read, by
+// every reader: text files, sheets and the universal import's records.
+TEST(MeldungenLesen, FeindlicheDateienWerdenAbgewiesen)
+{
+    QTemporaryDir dir;
+    for (const QString &endung : {QString(), u8(".xlsx"), u8(".ods")}) {
+        for (const test::FeindlicheDatei &f : test::feindliche_dateien(dir, endung)) {
+            QString fehler;
+            if (endung.isEmpty()) {
+                EXPECT_FALSE(textzeilen_lesen(f.pfad, &fehler)) << f.name;
+                EXPECT_TRUE(fehler.contains(u8(f.grund))) << f.name << ": " << fehler.toStdString();
+                fehler.clear();
+            }
+            EXPECT_FALSE(meldesaetze_lesen(f.pfad, &fehler)) << f.name << endung.toStdString();
+            EXPECT_TRUE(fehler.contains(u8(f.grund))) << f.name << endung.toStdString() << ": " << fehler.toStdString();
+            fehler.clear();
+            // The device has no sheet's extension: that alone refuses it.
+            if (!endung.isEmpty() && f.pfad.endsWith(endung)) {
+                EXPECT_FALSE(tabelle_lesen(f.pfad, &fehler)) << f.name;
+                EXPECT_TRUE(fehler.contains(u8(f.grund))) << f.name << ": " << fehler.toStdString();
+            }
+        }
+    }
 }
 
 TEST(MeldungenLesen, MeldesaetzeAusTextdateien)

@@ -7,6 +7,7 @@
 #include "core/aenderungsmelder.h"
 #include "exchange/meldungen.h"
 #include "setup/klassenpruefung.h"
+#include "support/texte.h"
 
 #include <QHash>
 
@@ -148,9 +149,24 @@ TEST_P(Meldungen, Gewichtsklassen)
         const char *erwartet; // empty: error
     };
     const Fall faelle[] = {
-        {"U15m", "", "ohne"},   {"U15m", "44,5", "-45"}, {"U15m", "44.5", "-45"}, {"U15m", "-45", "-45"},
-        {"u15M", "+50", "+50"}, {"U15m", "47", "-50"},   {"U15m", "1200", ""},    {"U15w", "", ""},
-        {"U15w", "xyz", ""},    {"U15w", "-44", "-44"},  {"U15w", "45", "-48"},
+        {"U15m", "", "ohne"},
+        {"U15m", "44,5", "-45"},
+        {"U15m", "44.5", "-45"},
+        {"U15m", "-45", "-45"},
+        {"u15M", "+50", "+50"},
+        {"U15m", "47", "-50"},
+        {"U15m", "1200", ""},
+        {"U15w", "", ""},
+        {"U15w", "xyz", ""},
+        {"U15w", "-44", "-44"},
+        {"U15w", "45", "-48"},
+        // A number of 0 or below is no weight, unless it names a class.
+        {"U15m", "-999", ""},
+        {"U15m", "0", ""},
+        {"U15m", "0,0", ""},
+        {"U15m", "-4", ""},
+        {"U15w", "-45", ""},
+        {"U15m", "+0", ""},
     };
     Meldegrid grid;
     for (const Fall &f : faelle)
@@ -357,6 +373,132 @@ TEST_P(Meldungen, TexteHochkommaUndFeldlaengen)
               QStringList({QStringLiteral("O´Neil|Gast´s|Jörg´s Judoka|B´W")}));
 }
 
+// A file without a federation column: the one club of that name is taken,
+// several of that name need the federation, a new one is named when created.
+TEST_P(Meldungen, OhneVerbandDerEinzigeVereinDesNamens)
+{
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME, VEVERB) values (1, 46, 'JSV Oranienburg', "
+                       "'BRA'), (1, 47, 'TSV Nord', 'BW'), (1, 48, 'TSV Nord', 'NW'), (2, 5, 'Neuer Klub', 'BW')")));
+    Meldegrid grid {teilnehmer(QStringLiteral("A"), QStringLiteral("JSV Oranienburg"), QString()),
+                    teilnehmer(QStringLiteral("B"), QStringLiteral("jsv oranienburg "), QString()),
+                    teilnehmer(QStringLiteral("C"), QStringLiteral("TSV Nord"), QString()),
+                    teilnehmer(QStringLiteral("D"), QStringLiteral("Neuer Klub"), QString())};
+    Meldeverarbeitung r = verarbeiten(grid, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.fehlerhaft, 1);
+    EXPECT_EQ(m_protokoll.zeilen(),
+              texte({"Zeile 3: Fehler bei Verband",
+                     "Zeile 3: Verein TSV Nord gibt es mehrmals (BW Los 47, NW Los 48): Verband angeben"}));
+    EXPECT_EQ(grid[0][Meldespalte::Verband], QStringLiteral("BRA"));
+    EXPECT_EQ(grid[1][Meldespalte::Verband], QStringLiteral("BRA"));
+
+    r = verarbeiten(grid, true);
+    ASSERT_TRUE(r.ok) << r.fehler.toStdString();
+    EXPECT_EQ(r.gespeichert, 3);
+    EXPECT_EQ(r.vereine_neu, 1);
+    EXPECT_EQ(m_protokoll.zeilen(),
+              texte({"D, Max: Verein Neuer Klub ohne Verband angelegt (Los 61)", "Zeile 1: Fehler bei Verband",
+                     "Zeile 1: Verein TSV Nord gibt es mehrmals (BW Los 47, NW Los 48): Verband angeben"}));
+    EXPECT_EQ(spalte(QStringLiteral("select STNAME || ':' || STLOS from starter order by STNAME")),
+              texte({"A:46", "B:46", "D:61"}));
+
+    // The new club without federation is then that club.
+    grid = {teilnehmer(QStringLiteral("E"), QStringLiteral("Neuer Klub"), QString())};
+    r = verarbeiten(grid, true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.vereine_neu, 0);
+    EXPECT_TRUE(m_protokoll.zeilen().isEmpty()) << m_protokoll.zeilen().join(u'|').toStdString();
+    EXPECT_EQ(zahl(QStringLiteral("select STLOS from starter where STNAME = 'E'")), 61);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from vereine where VEWKNR = 1")), 4);
+}
+
+// The same registrations imported twice: the second time every row is
+// " bereits gemeldet," and saved only on an explicit yes.
+TEST_P(Meldungen, BereitsGemeldetNurMitBestaetigung)
+{
+    const Meldegrid datei {teilnehmer(QStringLiteral("Adler"), QStringLiteral("TSV")),
+                           teilnehmer(QStringLiteral("Berger"), QStringLiteral("TSV")),
+                           teilnehmer(QStringLiteral("Cramer"), QStringLiteral("TSV"))};
+    Meldegrid grid = datei;
+    ASSERT_TRUE(verarbeiten(grid, true).ok);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 3);
+
+    grid = datei;
+    grid[0][Meldespalte::Name] = QStringLiteral("ADLER "); // the same name, written otherwise
+    grid[2][Meldespalte::Jahrgang] = QStringLiteral("2009"); // another Cramer
+    grid << teilnehmer(QStringLiteral("Berger"), QStringLiteral("TSV"));
+    grid[3][Meldespalte::Listenposition] = QStringLiteral("x"); // a fault of its own as well
+    Meldeverarbeitung r = verarbeiten(grid, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.fehlerhaft, 3);
+    EXPECT_EQ(m_protokoll.zeilen(),
+              texte({"Zeile 1: Fehler bei bereits gemeldet", "Zeile 2: Fehler bei bereits gemeldet",
+                     "Zeile 4: Fehler bei Listenposition, bereits gemeldet"}));
+
+    // Not confirmed: only the new row is stored; the question came once.
+    QList<int> gefragt;
+    m_protokoll = Protokoll();
+    r = meldungen_verarbeiten(datenmodul(), 1, Meldeart::Universell, {}, grid, true, {}, m_protokoll, {},
+                              [&gefragt](int n) {
+                                  gefragt << n;
+                                  return false;
+                              });
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(gefragt, QList<int> {2});
+    EXPECT_EQ(r.gespeichert, 1);
+    EXPECT_EQ(grid.size(), 3);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 4);
+    // Without anyone to ask, nothing registered already is saved either.
+    r = verarbeiten(grid, true);
+    EXPECT_EQ(r.gespeichert, 0);
+
+    // Confirmed: the two are stored again and the protocol says so.
+    m_protokoll = Protokoll();
+    r = meldungen_verarbeiten(datenmodul(), 1, Meldeart::Universell, {}, grid, true, {}, m_protokoll, {},
+                              [](int) { return true; });
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.gespeichert, 2);
+    EXPECT_EQ(m_protokoll.zeilen(),
+              texte({"ADLER, Max: bereits gemeldet, trotzdem gespeichert",
+                     "Berger, Max: bereits gemeldet, trotzdem gespeichert",
+                     "Zeile 1: Fehler bei Listenposition, bereits gemeldet"}));
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter where STNAME = 'Berger'")), 2);
+}
+
+// A participant added to a class whose list exists is not in that list.
+TEST_P(Meldungen, KlasseMitListeBrauchtNeueListe)
+{
+    ASSERT_TRUE(datenmodul().Execute_SQL(
+        QStringLiteral("insert into wk_liste (WLWKNR, WLAKID, WLGEWK, WLLPOS, WLSTNR) values (1, 'U15m', '-45', 1001, "
+                       "1), (1, 'U15m', '-45', 1, 0), (2, 'U15m', '-40', 1001, 1)")));
+    Meldegrid grid {teilnehmer(QStringLiteral("Mit"), QStringLiteral("V"), QStringLiteral("BW"), QStringLiteral("u15m"),
+                               QStringLiteral("45")),
+                    teilnehmer(QStringLiteral("Ohne"), QStringLiteral("V"))};
+    ASSERT_TRUE(verarbeiten(grid, false).ok);
+    EXPECT_EQ(m_protokoll.zeilen(),
+              texte({"Zeile 1: Klasse U15m -45 hat schon eine Liste: Liste muss neu erstellt werden"}));
+    ASSERT_TRUE(verarbeiten(grid, true).ok);
+    EXPECT_EQ(m_protokoll.zeilen(),
+              texte({"Mit, Max: Klasse U15m -45 hat schon eine Liste: Liste muss neu erstellt werden"}));
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from starter")), 2);
+}
+
+// A tab or a NUL typed or pasted into the grid is never stored.
+TEST_P(Meldungen, SteuerzeichenWerdenNichtGespeichert)
+{
+    Meldegrid grid {teilnehmer(QStringLiteral("Mül\tler"), QStringLiteral("JC\r\nSüd"))};
+    grid[0][Meldespalte::Vorname] = QString::fromUtf8("E\0va", 4);
+    grid[0][Meldespalte::Text] = QStringLiteral("a\x1b[31mb");
+    const Meldeverarbeitung r = verarbeiten(grid, true);
+    ASSERT_TRUE(r.ok) << r.fehler.toStdString();
+    EXPECT_EQ(r.gespeichert, 1);
+    EXPECT_EQ(
+        spalte(QStringLiteral("select STNAME || '|' || STVNAM || '|' || STTEXT || '|' || VENAME from starter join "
+                              "vereine on VEWKNR = STWKNR and VELOS = STLOS")),
+        texte({"Mül ler|E va|a [31mb|JC  Süd"}));
+}
+
 TEST_P(Meldungen, DatenbankfehlerBeimSpeichernLaesstAllesWieEsWar)
 {
     Tdm &d = datenmodul();
@@ -521,6 +663,18 @@ TEST_P(DemImport, ImportiertMitProtokoll)
     // A federation's start value: BW begins at 5.
     ASSERT_TRUE(importieren({QStringLiteral("1;-40;x;1;Neu;Ina;2008;BW;JC Baden")}).ok);
     EXPECT_EQ(los_von(QStringLiteral("JC Baden")), 5);
+}
+
+// The schema keeps the federations' first lot numbers as "VERBAND"; the
+// import asks for "Verband".
+TEST_P(DemImport, ErsteLosnummerAusDerVerbandstabelle)
+{
+    ASSERT_TRUE(importieren({QStringLiteral("1;-40;x;1;Neu;Ina;2008;BRA;JSV Oranienburg"),
+                             QStringLiteral("1;-40;x;2;Neu;Tom;2008;bay;JC Bayern")})
+                    .ok);
+    EXPECT_EQ(m_protokoll.zeilen(), texte({"2 Sätze importiert"}));
+    EXPECT_EQ(los_von(QStringLiteral("JSV Oranienburg")), 400);
+    EXPECT_EQ(los_von(QStringLiteral("JC Bayern")), 200);
 }
 
 TEST_P(DemImport, LoeschtDenBereichVorDemImport)

@@ -40,7 +40,8 @@ protected:
         AngemeldetDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(test::transfer_testdaten(datenmodul())) << datenmodul().letzter_fehler().toStdString();
+        ASSERT_TRUE(test::transfer_testdaten(datenmodul()) && test::transfer_testverein(datenmodul()))
+            << datenmodul().letzter_fehler().toStdString();
     }
 
     TransferImport importieren(const QByteArray &inhalt, int ziel = 0)
@@ -93,7 +94,7 @@ TEST_P(Transferdatei, ExportEinerAltersklasseMitAllenVereinen)
     QStringList erwartet = aus_windows1252(golden()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     erwartet.removeIf([](const QString &z) { return z.contains(QStringLiteral("Männer;")); });
     EXPECT_EQ(aus_windows1252(e.daten), erwartet.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    EXPECT_EQ(e.vereine, 2);
+    EXPECT_EQ(e.vereine, 3);
     EXPECT_TRUE(transfer_altersklasse_da(datenmodul(), 3, QStringLiteral("männer")));
     EXPECT_FALSE(transfer_altersklasse_da(datenmodul(), 3, QStringLiteral("U18")));
 }
@@ -116,7 +117,8 @@ TEST_P(Transferdatei, ExportUndImportNeuErgibtDenselbenWettkampf)
     EXPECT_EQ(m_protokoll.zeilen(),
               texte({"Wettkampf 4 angelegt", "Verein JC Süd angelegt (LosNr 5) --> alte Losnummer: 5",
                      "Verein TSV Nord angelegt (LosNr 7) --> alte Losnummer: 7",
-                     "Übernommen in Wettkampf 4: 2 Altersklassen, 4 Gewichtsklassen, 2 Vereine neu, 0 Vereine "
+                     "Verein Budokan Lahr angelegt (LosNr 9) --> alte Losnummer: 9",
+                     "Übernommen in Wettkampf 4: 2 Altersklassen, 4 Gewichtsklassen, 3 Vereine neu, 0 Vereine "
                      "gefunden, 3 Teilnehmer"}));
 
     // The new tournament writes the same file, but for its number.
@@ -126,8 +128,8 @@ TEST_P(Transferdatei, ExportUndImportNeuErgibtDenselbenWettkampf)
     erwartet.replace("WK;3;", "WK;4;");
     EXPECT_EQ(wieder.daten, erwartet) << aus_windows1252(wieder.daten).toStdString();
 
-    // Start numbers 1, 2, 3 in the order of the old ones; lots kept, the
-    // participant without club keeps the file's lot; fractional weights and fee stay.
+    // Start numbers 1, 2, 3 in the order of the old ones; lots kept (they are
+    // free in a new tournament); fractional weights and fee stay.
     EXPECT_EQ(spalte(QStringLiteral("select STSTNR || ':' || STNAME || ':' || STLOS || ':' || STSTAT "
                                     "from starter where STWKNR = 4 order by STSTNR")),
               texte({"1:Brändle:5:0", "2:O´Neil:7:0", "3:Kurz:9:0"}));
@@ -137,7 +139,7 @@ TEST_P(Transferdatei, ExportUndImportNeuErgibtDenselbenWettkampf)
     EXPECT_EQ(gewichte, (QVector<double> {39.5, 72.0, 43.25}));
     EXPECT_EQ(spalte(QStringLiteral("select VELOS || ':' || VEALOS || ':' || VEANZA || ':' || VESGLD from vereine "
                                     "where VEWKNR = 4 order by VELOS")),
-              texte({"5:5:0:0", "7:7:0:0"}));
+              texte({"5:5:0:0", "7:7:0:0", "9:9:0:0"}));
     EXPECT_EQ(spalte(QStringLiteral("select GKGEWK || ':' || GKSTAT || ':' || coalesce(GKMATT, '-') from gew_klassen "
                                     "where GKWKNR = 4 order by GKAKID, GKSORT")),
               texte({"-73:0:-", "-40:0:-", "-44:0:-", "+63:0:-"}));
@@ -179,23 +181,24 @@ TEST_P(Transferdatei, MischenEinerAltersklasseErgaenztNurFehlendes)
     EXPECT_EQ(m_protokoll.zeilen(),
               texte({"Verein JC Süd gefunden (LosNr 6) --> alte Losnummer: 5",
                      "Verein TSV Nord gefunden (LosNr 5) --> alte Losnummer: 7",
-                     "Übernommen in Wettkampf 1: 0 Altersklassen, 2 Gewichtsklassen, 0 Vereine neu, 2 Vereine "
+                     "Verein Budokan Lahr angelegt (LosNr 10) --> alte Losnummer: 9",
+                     "Übernommen in Wettkampf 1: 0 Altersklassen, 2 Gewichtsklassen, 1 Vereine neu, 2 Vereine "
                      "gefunden, 2 Teilnehmer"}));
     EXPECT_EQ(spalte(QStringLiteral("select AKAKID from klassen where AKWKNR = 1")), texte({"U15W"}));
     EXPECT_EQ(spalte(QStringLiteral("select GKAKID || GKGEWK from gew_klassen where GKWKNR = 1 order by GKSORT")),
               texte({"U15W-40", "U15W-44", "U15W+63"}));
-    // Everyone is added, after the highest start number; a participant whose
-    // club line is missing keeps the file's lot, here another club's.
+    // Everyone is added, after the highest start number, and follows the
+    // club; a new club takes the next lot free in the target.
     EXPECT_EQ(spalte(QStringLiteral("select STSTNR || ':' || STAKID || ':' || STNAME || ':' || STLOS from starter "
                                     "where STWKNR = 1 order by STSTNR")),
-              texte({"1:U15W:Alt:5", "7:U15W:Alt2:6", "8:U15W:Brändle:6", "9:U15W:Kurz:9"}));
+              texte({"1:U15W:Alt:5", "7:U15W:Alt2:6", "8:U15W:Brändle:6", "9:U15W:Kurz:10"}));
     EXPECT_EQ(spalte(QStringLiteral("select VELOS || ':' || VEALOS from vereine where VEWKNR = 1 order by VELOS")),
-              texte({"5:7", "6:5", "9:0"}));
+              texte({"5:7", "6:5", "9:0", "10:9"}));
 
     // The same file again stores everyone twice; the clubs are found again.
     ASSERT_TRUE(importieren(e.daten, 1).ok);
     EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from starter where STWKNR = 1")), 6);
-    EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from vereine where VEWKNR = 1")), 3);
+    EXPECT_EQ(d.anzahl_Saetze(QStringLiteral("select * from vereine where VEWKNR = 1")), 4);
 }
 
 TEST_P(Transferdatei, ImportMeldetDieNeuenSaetze)
@@ -220,12 +223,12 @@ TEST_P(Transferdatei, ZweiVereineGleichenNamens)
     ASSERT_TRUE(datenmodul().Execute_SQL(QStringLiteral("insert into wettkampf (WKWKNR, WKBEZ) values (1, 'Ziel')")));
     ASSERT_TRUE(datenmodul().Execute_SQL(
         QStringLiteral("insert into vereine (VEWKNR, VELOS, VENAME) values (1, 8, 'TSV'), (1, 2, 'Anderer')")));
-    const QByteArray datei
-        = aus_zeilen(texte({"--- Obitrack -- 5.3.02", "VE;2;TSV;BW;;A;TSV;1", "VE;8;TSV;BW;;B;TSV;1",
-                            "ST;U9;Erster;A;-30;2015;2;0;;;30", "ST;U9;Zweiter;B;-30;2015;8;0;;;30", "Co"}));
+    const QByteArray datei = aus_zeilen(
+        texte({"--- Obitrack -- 5.3.02", "AK;U9;;0;0;;M", "GK;U9;-30;1;;30", "VE;2;TSV;BW;;A;TSV;1",
+               "VE;8;TSV;BW;;B;TSV;1", "ST;U9;Erster;A;-30;2015;2;0;;;30", "ST;U9;Zweiter;B;-30;2015;8;0;;;30", "Co"}));
 
     // New mode: the first is created on its lot, the second on the next free one from its own.
-    ASSERT_TRUE(importieren(QByteArray(datei).replace("VE;2;", "WK;1;Neu;;20240101;;0;;0;0;0;0\r\nVE;2;")).ok)
+    ASSERT_TRUE(importieren(QByteArray(datei).replace("AK;U9;", "WK;1;Neu;;20240101;;0;;0;0;0;0\r\nAK;U9;")).ok)
         << m_protokoll.zeilen().join(u'\n').toStdString();
     EXPECT_EQ(spalte(QStringLiteral("select VELOS || ':' || VEALOS || ':' || VEORT from vereine where VEWKNR = 4 "
                                     "order by VELOS")),
@@ -285,13 +288,57 @@ TEST_P(Transferdatei, AbgelehnterSatzMachtAllesRueckgaengig)
     for (const int ziel : {0, 3}) {
         const TransferImport r = importieren(golden(), ziel);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.zeile, 19);
+        EXPECT_EQ(r.zeile, 20);
         ASSERT_FALSE(m_protokoll.zeilen().isEmpty());
-        EXPECT_TRUE(m_protokoll.zeilen().first().startsWith(QStringLiteral("Zeile 19: ST-Satz nicht gespeichert")))
+        EXPECT_TRUE(m_protokoll.zeilen().first().startsWith(QStringLiteral("Zeile 20: ST-Satz nicht gespeichert")))
             << m_protokoll.zeilen().first().toStdString();
         EXPECT_EQ(bestand(), vorher);
     }
     EXPECT_EQ(d.transaktionsTiefe(), 0);
+}
+
+// A participant whose age class, weight class or club the file does not
+// hold before it would be stored where no list, class or club knows it.
+TEST_P(Transferdatei, TeilnehmerAusserhalbDerDateiWirdAbgelehnt)
+{
+    const QByteArray kurz = "ST;U15w;Kurz;Lucja;-44;2011;9;";
+    const struct {
+        const char *name;
+        QByteArray von, nach;
+        int zeile;
+        const char *grund;
+    } faelle[] = {
+        {"altersklasse", kurz, "ST;U21;Kurz;Lucja;-44;2011;9;", 20, "Altersklasse „U21“ steht nicht in der Datei"},
+        {"gewichtsklasse", kurz, "ST;U15w;Kurz;Lucja;-999;2011;9;", 20,
+         "Gewichtsklasse „-999“ steht nicht in der Datei"},
+        {"gewichtsklasse einer anderen altersklasse", kurz, "ST;U15w;Kurz;Lucja;-73;2011;9;", 20,
+         "Gewichtsklasse „-73“ steht nicht in der Datei"},
+        {"losnummer", kurz, "ST;U15w;Kurz;Lucja;-44;2011;777;", 20, "Losnummer „777“ steht nicht in der Datei"},
+        {"ohne losnummer", kurz, "ST;U15w;Kurz;Lucja;-44;2011;;", 20, "Losnummer „“ steht nicht in der Datei"},
+        {"verein nach dem teilnehmer", "VE;9;Budokan Lahr;BW;;Lahr;BUDOKAN LAHR;1\r\n", "", 19,
+         "Losnummer „9“ steht nicht in der Datei"},
+        {"gewichtsklasse ohne altersklasse", "GK;U15w;-40;", "GK;U21;-40;", 10,
+         "GK-Satz abgelehnt: Gewichtsklasse U21 -40: Altersklasse „U21“ steht nicht in der Datei"},
+    };
+    const QStringList vorher = bestand();
+    for (const auto &f : faelle) {
+        QByteArray datei = golden();
+        ASSERT_TRUE(datei.contains(f.von)) << f.name;
+        datei.replace(f.von, f.nach);
+        if (QByteArray(f.name) == "verein nach dem teilnehmer")
+            datei.replace("Co -- ", "VE;9;Budokan Lahr;BW;;Lahr;BUDOKAN LAHR;1\r\nCo -- ");
+        for (const int ziel : {0, 3}) {
+            const TransferImport r = importieren(datei, ziel);
+            EXPECT_FALSE(r.ok) << f.name;
+            EXPECT_EQ(r.zeile, f.zeile) << f.name;
+            ASSERT_EQ(m_protokoll.zeilen().size(), 2) << f.name;
+            EXPECT_TRUE(m_protokoll.zeilen().first().startsWith(QStringLiteral("Zeile %1: ").arg(f.zeile)))
+                << f.name << ": " << m_protokoll.zeilen().first().toStdString();
+            EXPECT_TRUE(m_protokoll.zeilen().first().contains(QString::fromUtf8(f.grund)))
+                << f.name << ": " << m_protokoll.zeilen().first().toStdString();
+        }
+    }
+    EXPECT_EQ(bestand(), vorher);
 }
 
 TEST_P(Transferdatei, ZielOderWettkampfFehlt)

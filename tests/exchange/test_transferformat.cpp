@@ -34,7 +34,7 @@ TEST(Transferformat, LiestDieBeispieldatei)
 {
     const TransferLesen r = transfer_lesen(golden());
     ASSERT_TRUE(r.ok) << r.meldung().toStdString();
-    ASSERT_EQ(r.datei.saetze.size(), 1 + 2 + 4 + 2 + 3);
+    ASSERT_EQ(r.datei.saetze.size(), 1 + 2 + 4 + 3 + 3);
     const TransferSatz &wk = r.datei.saetze.first();
     EXPECT_EQ(wk.art, Satzart::WK);
     EXPECT_EQ(wk.zeile, 4);
@@ -42,7 +42,7 @@ TEST(Transferformat, LiestDieBeispieldatei)
     EXPECT_DOUBLE_EQ(transfer_dezimal(wk.felder.at(5)), 12.5);
     const TransferSatz &st = r.datei.saetze.last();
     EXPECT_EQ(st.art, Satzart::ST);
-    EXPECT_EQ(st.zeile, 19);
+    EXPECT_EQ(st.zeile, 20);
     EXPECT_EQ(st.felder, texte({"U15w", "Kurz", "Lucja", "-44", "2011", "9", "2", "", "3.1", "43,25"}));
 }
 

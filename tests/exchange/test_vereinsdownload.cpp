@@ -96,6 +96,57 @@ TEST_P(Vereinsdownload, KeineAntwortIstZeitueberschreitung)
     EXPECT_EQ(zeilen(), unveraendert);
 }
 
+// A body without end is refused at the size limit whatever the transfer
+// encoding, and the server is read no faster than that: what it could send
+// stays near the limit instead of what the line carries in the time limit.
+TEST_P(Vereinsdownload, EndloseAntwortWirdAnDerGrenzeAbgebrochen)
+{
+    constexpr qint64 grenze = 1024 * 1024;
+    for (const Testserver::Endlos art :
+         {Testserver::Endlos::Chunked, Testserver::Endlos::OhneLaenge, Testserver::Endlos::RiesigeLaenge}) {
+        Testserver server;
+        server.setze_endlos(art);
+        const Seitenantwort a = seite_laden(server.url(), 20000, grenze);
+        EXPECT_EQ(a.status, Seitenantwort::Status::Fehler) << int(art);
+        EXPECT_EQ(a.fehler, QStringLiteral("Die Antwort ist zu groß für eine Vereinsliste")) << int(art);
+        EXPECT_TRUE(a.daten.isEmpty());
+        // The sockets buffer a few megabytes at most; read without a bound
+        // (as before) it was tens to hundreds of megabytes.
+        EXPECT_LT(server.gesendet(), 16 * grenze) << int(art);
+    }
+    EXPECT_EQ(zeilen(), unveraendert);
+}
+
+// A body that trickles forever ends at the time limit, also while it keeps
+// arriving.
+TEST_P(Vereinsdownload, TroepfelndeAntwortEndetAmZeitlimit)
+{
+    for (const Testserver::Endlos art : {Testserver::Endlos::Chunked, Testserver::Endlos::OhneLaenge}) {
+        Testserver server;
+        server.setze_endlos(art, true);
+        const VereineErgebnis e = laden(server.url(), 400);
+        erwarteMeldung(31016);
+        EXPECT_FALSE(e.ok);
+        EXPECT_GT(server.gesendet(), 0);
+        EXPECT_EQ(m_protokoll.zeilen(), texte({"Keine Antwort innerhalb von 0,4 Sekunden"}));
+    }
+    EXPECT_EQ(zeilen(), unveraendert);
+}
+
+// NUL bytes and tabs inside a name are no part of it.
+TEST_P(Vereinsdownload, SteuerzeichenImNamenWerdenLeerzeichen)
+{
+    Testserver server;
+    server.setze(Testserver::antwort(QByteArray("Vereinsliste\n10;TSV\0Nord\t(10)\n11;\x01JC S\x7f\xC3\xBC"
+                                                "d\nENDE\n",
+                                                48),
+                                     "text/plain; charset=utf-8"));
+    const VereineErgebnis e = laden(server.url());
+    erwarteMeldung(103);
+    EXPECT_EQ(e.uebernommen, 2);
+    EXPECT_EQ(zeilen().mid(0, 2), texte({"10|TSV Nord (10)|TSV Nord|RL|TSV NORD", "11|JC S üd|JC S üd|RL|JC S ÜD"}));
+}
+
 TEST_P(Vereinsdownload, NurTitelUndEndeLeertDieListeDesVerbands)
 {
     Testserver server;

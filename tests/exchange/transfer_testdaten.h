@@ -1,6 +1,6 @@
 // The small fixed tournament the exchange tests export: number 3, two age
 // classes, four weight classes, two clubs and three participants, one of them
-// without a club row. Texts hold umlauts, a quote, a ";" and a letter that
+// without a club row (transfer_testverein adds it). Texts hold umlauts, a quote, a ";" and a letter that
 // Windows-1252 lacks; weights and the fee are fractional.
 #pragma once
 
@@ -56,6 +56,17 @@ inline bool transfer_testdaten(Tdm &d)
                {QStringLiteral("Łucja"), QStringLiteral("Brändle"), QStringLiteral("Startgeld 5 €"),
                 QStringLiteral("Männer"), QStringLiteral("O´Neil")});
     return ok;
+}
+
+// The club of the participant that has none in transfer_testdaten: a
+// transfer file must carry every participant's club, so the tests that
+// write and read whole files add it (the expected file has its VE line).
+inline bool transfer_testverein(Tdm &d)
+{
+    return d.Execute_SQL(QStringLiteral(
+        "insert into vereine (VEWKNR, VELOS, VENAME, VEVERB, VETEXT, VEORT, VENAME_UPC, VEMLDG, VEANZA, "
+        "VESGLD, VEPKTE, VEALOS) values (3, 9, 'Budokan Lahr', 'BW', null, 'Lahr', 'BUDOKAN LAHR', 1, 1, "
+        "0, 0, 0)"));
 }
 
 } // namespace obi::test

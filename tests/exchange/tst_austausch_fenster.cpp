@@ -10,6 +10,7 @@
 #include "exchange/gui/frmimportwettkampf.h"
 #include "register/gui/frmmain.h"
 #include "register/teilnehmer.h"
+#include "support/feindlich.h"
 #include "support/fenstertest.h"
 #include "support/texte.h"
 
@@ -112,7 +113,7 @@ private Q_SLOTS:
             QVERIFY(!w.importieren(pfad("kaputt.ob4")));
             const QStringList z = zeilen(kind<QListWidget>(&w, "lstProtokoll"));
             QCOMPARE(z.size(), 2);
-            QVERIFY2(z.first().startsWith(QStringLiteral("Zeile 20: die Schlusszeile fehlt")), qPrintable(z.first()));
+            QVERIFY2(z.first().startsWith(QStringLiteral("Zeile 21: die Schlusszeile fehlt")), qPrintable(z.first()));
             QVERIFY(m_melder.nimm(19905));
             QCOMPARE(anzahl("select * from starter"), 3);
 
@@ -121,6 +122,15 @@ private Q_SLOTS:
             QCOMPARE(anzahl("select * from starter where STWKNR = 3"), 6);
             QCOMPARE(zustand().aktueller_wettkampf, QStringLiteral("3"));
         }
+        // Files no transfer file can be are refused unread, with the reason.
+        for (const test::FeindlicheDatei &feind : test::feindliche_dateien(m_ordner, QStringLiteral(".ob4"))) {
+            TfrmImportWettkampf w(nullptr, 3);
+            QVERIFY(!w.importieren(feind.pfad));
+            const QStringList z = zeilen(kind<QListWidget>(&w, "lstProtokoll"));
+            QVERIFY2(z.size() == 1 && z.first().contains(QString::fromUtf8(feind.grund)), qPrintable(z.join(u'/')));
+            QVERIFY(m_melder.nimm(303));
+        }
+        QCOMPARE(anzahl("select * from starter where STWKNR = 3"), 6);
         // A cancelled dialog imports nothing.
         TfrmImportWettkampf w(nullptr, 3);
         auto offen = dateiWaehlen(QString());

@@ -5,6 +5,7 @@
 
 #include "core/datenbank.h"
 #include "core/gui/aktionen.h"
+#include "core/konfig.h"
 #include "core/zustand.h"
 #include "exchange/gui/frmimport_meldungen_dem.h"
 #include "exchange/gui/frmimport_meldungen_struktur.h"
@@ -13,7 +14,9 @@
 #include "support/fenstertest.h"
 #include "support/texte.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -245,6 +248,9 @@ private Q_SLOTS:
         QFETCH(QString, titel);
         Kontext k;
         QString gezeigt;
+        // The universal window has rows in its grid: closing asks.
+        if (aktion == u"mnuImportUniv")
+            m_melder.antworten << true;
         imModalen([&gezeigt](QWidget *w) {
             gezeigt = w->windowTitle();
             if (aktion_hat_grid(w)) {
@@ -257,9 +263,91 @@ private Q_SLOTS:
         QVERIFY(Aktionsregister::instanz().ausloesen(aktion, k));
         QCOMPARE(gezeigt, titel);
         QCOMPARE(k.gelesen, 1);
-        if (aktion == u"mnuImportUniv")
+        if (aktion == u"mnuImportUniv") {
             QCOMPARE(k.warten, (QList<bool> {true, false}));
+            QCOMPARE(m_melder.fragen,
+                     QStringList {QStringLiteral("4 Zeilen sind nicht gespeichert. Fenster trotzdem schließen ?")});
+        }
         m_melder.angezeigt.clear(); // the structured window finds no type for this file
+    }
+
+    // Rows read but not saved are not lost by a click on "Beenden", Escape or
+    // the close box: closing asks, and "Abbrechen" keeps the window.
+    void schliessenMitUngespeichertenZeilenFragt()
+    {
+        TfrmImport_Meldungen_uni w;
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape); // nothing read yet: no question
+        QVERIFY(!w.isVisible());
+        QVERIFY(m_melder.fragen.isEmpty());
+
+        w.show();
+        starten(w, datei("fenster_uni.csv"));
+        const QString frage = QStringLiteral("4 Zeilen sind nicht gespeichert. Fenster trotzdem schließen ?");
+        m_melder.antworten << false << false << false;
+        QTest::mouseClick(knopf(&w, "btnBeenden"), Qt::LeftButton);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE(m_melder.fragen, (QStringList {frage, frage, frage}));
+
+        // After saving only the faulty row is left; saying yes closes.
+        QTest::mouseClick(knopf(&w, "btnSpeichern"), Qt::LeftButton);
+        m_melder.antworten << true;
+        QTest::mouseClick(knopf(&w, "btnBeenden"), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(m_melder.fragen.last(),
+                 QStringLiteral("1 Zeilen sind nicht gespeichert. Fenster trotzdem schließen ?"));
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // The same file a second time: its rows are registered already and are
+    // saved again only when the operator says so.
+    void zweiterImportFragtVorDemSpeichern()
+    {
+        const int vorher = teilnehmer();
+        TfrmImport_Meldungen_uni w;
+        w.show();
+        starten(w, datei("fenster_uni.csv"));
+        QTest::mouseClick(knopf(&w, "btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(teilnehmer(), vorher + 3);
+
+        starten(w, datei("fenster_uni.csv"));
+        m_melder.antworten << false;
+        QTest::mouseClick(knopf(&w, "btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(m_melder.fragen,
+                 QStringList {QStringLiteral("3 Zeilen sind bereits gemeldet (Name, Vorname und Jahrgang wie bei "
+                                             "einem Teilnehmer des Wettkampfs). Trotzdem speichern ?")});
+        QCOMPARE(teilnehmer(), vorher + 3);
+        QCOMPARE(grid(w)->rowCount(), 4);
+        QVERIFY2(protokoll(w).contains(QStringLiteral("Zeile 1: Fehler bei bereits gemeldet")),
+                 qPrintable(protokoll(w).join(u'/')));
+
+        m_melder.antworten << true;
+        QTest::mouseClick(knopf(&w, "btnSpeichern"), Qt::LeftButton);
+        QCOMPARE(teilnehmer(), vorher + 6);
+        QCOMPARE(grid(w)->rowCount(), 1);
+        QVERIFY(protokoll(w).contains(QStringLiteral("Adler, Anton: bereits gemeldet, trotzdem gespeichert")));
+        // The wait indication is gone while the question waits.
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        OBITRACK_KEINE_MELDUNG(m_melder);
+    }
+
+    // A newcomer without section [Import] is told where and what.
+    void universellOhneImportAbschnitt()
+    {
+        m_db.schreibeIni(QString());
+        TfrmImport_Meldungen_uni w;
+        w.show();
+        starten(w, datei("fenster_uni.csv"));
+        QCOMPARE(m_melder.angezeigt.size(), 1);
+        const QString text = m_melder.angezeigt.first().text;
+        QVERIFY2(m_melder.nimm(31051), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("fehlt der Abschnitt [Import]")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(ini_pfad())), qPrintable(text));
+        QVERIFY(protokoll(w).first().contains(QStringLiteral("[Import]")));
+        QVERIFY(grid(w)->isHidden());
+        OBITRACK_KEINE_MELDUNG(m_melder);
     }
 
     void pickerMitF4()

@@ -12,6 +12,7 @@
 #include "core/gui/frmtabedit.h"
 #include "core/gui/frmtabmatchcode.h"
 #include "core/meldungen.h"
+#include "core/tabellen.h"
 #include "core/tabellenmodell.h"
 #include "core/zustand.h"
 #include "setup/gui/klassenwahl.h"
@@ -413,7 +414,8 @@ void TfrmStatus::Impl::liste_drucken()
 
 void TfrmStatus::Impl::hinweistexte()
 {
-    if (dm().anzahl_Saetze(QStringLiteral("select TKTAB from tabkopf where TKTAB = 'Infotexte'")) != 1) {
+    const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TKTAB"), QStringLiteral("Infotexte"));
+    if (dm().anzahl_Saetze(QStringLiteral("select TKTAB from tabkopf where ") + tab.text, tab.werte) != 1) {
         zeige_meldung(3017);
         return;
     }

@@ -22,7 +22,9 @@ Meldeimportfenster::Einlesen TfrmImport_Meldungen_uni::datei_einlesen(const QStr
     // A wrong layout stops before the file is read.
     const auto layout = uni_layout(ini());
     if (!layout) {
-        return {std::nullopt, 31051, {}, {}};
+        const QString grund = uni_layout_fehler(ini());
+        protokoll.zeile(grund);
+        return {std::nullopt, 31051, grund, {}};
     }
     QString fehler;
     const auto saetze = meldesaetze_lesen(pfad, &fehler);

@@ -212,8 +212,17 @@ void Meldeimportfenster::verarbeiten(bool speichern)
                 zeige_text(QString::number(n), QStringLiteral("H"));
                 b.an();
             };
+        const auto doppelte = [&b](int n) {
+            b.aus();
+            const bool ja = frage_ok(
+                QStringLiteral("%1 Zeilen sind bereits gemeldet (Name, Vorname und Jahrgang wie bei einem Teilnehmer "
+                               "des Wettkampfs). Trotzdem speichern ?")
+                    .arg(n));
+            b.an();
+            return ja;
+        };
         e = meldungen_verarbeiten(dm(), aktueller_wettkampf_nr(), m_art, m_gepruefterKopf, g, speichern, m_ini,
-                                  protokoll, anzahl);
+                                  protokoll, anzahl, doppelte);
     }
     if (!e.ok) {
         zeige_meldung(19902, e.fehler);
@@ -332,6 +341,15 @@ void Meldeimportfenster::altersklasse_auswahl()
     const auto akid = altersklasse_waehlen(this, trim_rechts(m_edtAKID->text()));
     if (akid)
         m_edtAKID->setText(*akid);
+}
+
+void Meldeimportfenster::done(int r)
+{
+    const int offen = m_grdImport->isHidden() ? 0 : m_grdImport->rowCount();
+    if (offen > 0
+        && !frage_ok(QStringLiteral("%1 Zeilen sind nicht gespeichert. Fenster trotzdem schließen ?").arg(offen)))
+        return;
+    QDialog::done(r);
 }
 
 bool Meldeimportfenster::eventFilter(QObject *obj, QEvent *e)

@@ -60,6 +60,9 @@ protected:
     Protokoll neues_protokoll();
 
     bool eventFilter(QObject *obj, QEvent *e) override;
+    // Closing ("Beenden", Escape, the window's close box) with rows in the
+    // grid that were not saved asks first.
+    void done(int r) override;
 
 private:
     bool kopf_pruefen();

@@ -15,6 +15,7 @@
 #include "core/gui/gridrad.h"
 #include "core/konfig.h"
 #include "core/meldungen.h"
+#include "core/tabellen.h"
 #include "core/tabellenmodell.h"
 #include "core/verbindung.h"
 #include "core/version.h"
@@ -976,9 +977,10 @@ void TfrmMain::panel_fuellen()
     panel_schreiben(e);
     QString status;
     if (t.stat >= 1) {
-        auto q
-            = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and TPTAB = ? and TPKEY = ?"),
-                           {QStringLiteral("Streichungen"), QString::number(t.stat)});
+        const SqlTeil tab = tabname_gleich(dm(), QStringLiteral("TPTAB"), QStringLiteral("Streichungen"));
+        auto q = dm().abfrage(QStringLiteral("select TPBEZ from tabpos where TPFIRM = '000' and ") + tab.text
+                                  + QStringLiteral(" and TPKEY = ?"),
+                              tab.werte + QVariantList {QString::number(t.stat)});
         if (q && q->next())
             status = q->value(0).toString();
     }
