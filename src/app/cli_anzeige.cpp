@@ -7,10 +7,12 @@
 #include "core/basis.h"
 #include "core/datenbank.h"
 #include "core/meldungen.h"
+#include "core/textcodec.h"
 #include "scoreboard/anzeigeladen.h"
 #include "scoreboard/anzeigetafel.h"
 #include "scoreboard/ergebnisjournal.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTextStream>
 
@@ -134,21 +136,34 @@ int replay(CliKontext &ctx, const QStringList &args)
         kampfzeit = *z;
     }
 
-    QFile datei;
+    // A fight is a few hundred lines: input beyond this is no fight.
+    constexpr qint64 hoechstens = qint64(16) << 20;
+    QByteArray eingabe;
     if (o.positionale.isEmpty()) {
-        if (!datei.open(stdin, QIODevice::ReadOnly)) {
+        QFile standard;
+        if (!standard.open(stdin, QIODevice::ReadOnly)) {
             ctx.err << "Standardeingabe nicht lesbar\n";
             ctx.err.flush();
             return 1;
         }
-    } else {
-        datei.setFileName(o.positionale.first());
-        if (!datei.open(QIODevice::ReadOnly)) {
-            ctx.err << "Datei nicht lesbar: " << o.positionale.first() << '\n';
+        eingabe = standard.read(hoechstens + 1);
+        if (eingabe.size() > hoechstens) {
+            ctx.err << "Eingabe zu groß (höchstens 16 MB)\n";
             ctx.err.flush();
             return 1;
         }
+    } else {
+        QString fehler;
+        const auto gelesen = datei_begrenzt_lesen(o.positionale.first(), hoechstens, &fehler);
+        if (!gelesen) {
+            ctx.err << "Datei nicht lesbar: " << o.positionale.first() << " (" << fehler << ")\n";
+            ctx.err.flush();
+            return 1;
+        }
+        eingabe = *gelesen;
     }
+    QBuffer datei(&eingabe);
+    datei.open(QIODevice::ReadOnly);
 
     HandTakt takt;
     Anzeigetafel tafel(takt);

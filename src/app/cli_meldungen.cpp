@@ -133,6 +133,11 @@ int dem_import(CliKontext &ctx, int wk, const QString &pfad, const CliOptionen &
     if (!speichern)
         ctx.out << "Nichts gespeichert (--save fehlt)" << '\n';
     ctx.out.flush();
+    // A script must not take a run that stored nothing for a done import.
+    if (speichern && e.importiert == 0) {
+        ctx.err << "Nichts importiert" << Qt::endl;
+        return 1;
+    }
     return 0;
 }
 
@@ -223,6 +228,11 @@ int meldungen_import(CliKontext &ctx, const QStringList &args)
         ctx.out << "Nichts gespeichert (--save fehlt)" << '\n';
     ctx.out << "Protokollzeilen: " << protokoll.zeilen().size() << '\n';
     ctx.out.flush();
+    // Asked to save and nothing saved (every row faulty or registered already).
+    if (speichern && e.gespeichert == 0) {
+        ctx.err << "Nichts gespeichert: keine fehlerfreie Zeile" << Qt::endl;
+        return 1;
+    }
     return 0;
 }
 

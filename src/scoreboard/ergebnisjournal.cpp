@@ -346,8 +346,17 @@ QVector<JournalEintrag> Ergebnisjournal::eintraege() const
         return {};
     QVector<JournalEintrag> liste;
     std::map<QString, qsizetype> index;
-    while (!f.atEnd()) {
-        const QByteArray zeile = f.readLine().trimmed();
+    // A damaged file must not eat the memory: lines and file are bounded far
+    // beyond anything a tournament writes (a line is a few hundred bytes).
+    constexpr qint64 zeile_hoechstens = 1 << 20;
+    constexpr qint64 datei_hoechstens = qint64(64) << 20;
+    while (!f.atEnd() && f.pos() < datei_hoechstens) {
+        QByteArray zeile = f.readLine(zeile_hoechstens);
+        if (zeile.size() >= zeile_hoechstens - 1 && !zeile.endsWith('\n')) {
+            while (!f.atEnd() && !f.readLine(zeile_hoechstens).endsWith('\n')) { }
+            continue; // too long for an entry
+        }
+        zeile = zeile.trimmed();
         if (zeile.isEmpty())
             continue;
         QJsonParseError fehler {};

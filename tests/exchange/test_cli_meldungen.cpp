@@ -7,6 +7,7 @@
 #include "support/feindlich.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace obi;
@@ -107,6 +108,17 @@ TEST_P(CliMeldungen, DemZurProbeUndGespeichert)
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_EQ(teilnehmer(), vorher + 3);
 
+    // Every line refused (names too long): nothing imported is an exit 1.
+    QTemporaryDir dir;
+    QFile lang(dir.filePath(QStringLiteral("lang.csv")));
+    ASSERT_TRUE(lang.open(QIODevice::WriteOnly));
+    lang.write(";-50;x;1;" + QByteArray(80, 'N') + ";Hans;2012;BAY;Judofreunde Demstadt\r\n");
+    lang.close();
+    l = lauf("import registrations --kind dem --save --age-class U15m --tournament", {m_wk, lang.fileName()});
+    EXPECT_EQ(l.rc, 1) << l.out.toStdString();
+    EXPECT_TRUE(l.out.contains(QStringLiteral("Importiert: 0\n"))) << l.out.toStdString();
+    EXPECT_EQ(teilnehmer(), vorher + 3);
+
     // Deleting asks; without --yes the answer is no and nothing changes.
     l = lauf("import registrations --kind dem --save --age-class U15m --delete-from 1 --delete-to 1000 --tournament",
              {m_wk, datei("fenster_dem.csv")});
@@ -162,6 +174,9 @@ TEST_P(CliMeldungen, ZweitenImportNurMitAllowDuplicates)
     EXPECT_TRUE(l.out.contains(
         QStringLiteral("3 Zeilen bereits gemeldet, nicht gespeichert (--allow-duplicates speichert sie)\n")));
     EXPECT_TRUE(l.out.contains(QStringLiteral("Gespeichert: 0\n"))) << l.out.toStdString();
+    // Asked to save, nothing saved: a script sees it in the exit code.
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Nichts gespeichert"))) << l.err.toStdString();
     EXPECT_EQ(teilnehmer(), vorher + 3);
 
     l = lauf("import registrations --save --allow-duplicates --kind uni --tournament",

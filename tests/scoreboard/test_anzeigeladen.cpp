@@ -1009,6 +1009,13 @@ TEST(Ergebnisjournal, AbgeschnitteneZeileWirdUebersprungen)
         f.write("{\"art\":\"ergebnis\",\"id\":\"zw");
     }
     ASSERT_EQ(j.eintraege().size(), 1);
+    {
+        // A damaged line of several megabytes is skipped, not read whole.
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n" + QByteArray(3 << 20, 'x') + "\n");
+    }
+    ASSERT_EQ(j.eintraege().size(), 1);
     e.id = QStringLiteral("drei");
     ASSERT_TRUE(j.eintragen(e));
     ASSERT_TRUE(j.status_setzen(QStringLiteral("eins"), JournalStatus::gespeichert));

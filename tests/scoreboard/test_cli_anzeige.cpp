@@ -95,6 +95,10 @@ TEST_F(ReplayTest, FalscheAufrufe)
     const CliLauf l = replay({m_dir.filePath(QStringLiteral("fehlt.txt"))});
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.err.contains(QStringLiteral("fehlt.txt")));
+    // No file at all, endless: refused without reading it.
+    const CliLauf z = replay({QStringLiteral("/dev/zero")});
+    EXPECT_EQ(z.rc, 1);
+    EXPECT_TRUE(z.err.contains(QStringLiteral("/dev/zero"))) << z.err.toStdString();
 }
 
 namespace {
